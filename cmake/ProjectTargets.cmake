@@ -1,0 +1,63 @@
+# Helpers for the project's own libraries, tests and benchmarks.
+
+set(LOFTWRIGHT_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+
+# loftwright_library(<target> [DEPS <targets>...] [EXCLUDE <files>...] [MODEL])
+# Every .cpp below the calling folder (but the EXCLUDEd ones) goes into one static
+# library. MODEL marks the physical-model code: it is built with -ffp-contract=off so
+# a render gives the same samples whatever the thread count.
+function(loftwright_library target)
+    cmake_parse_arguments(ARG "MODEL" "" "DEPS;EXCLUDE" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    foreach(excluded ${ARG_EXCLUDE})
+        list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${excluded}")
+    endforeach()
+    list(FILTER sources INCLUDE REGEX "\\.cpp$|\\.h$")
+    set(compiled ${sources})
+    list(FILTER compiled INCLUDE REGEX "\\.cpp$")
+    if(NOT compiled)
+        add_library(${target} INTERFACE)
+        target_include_directories(${target} INTERFACE
+            "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/lib")
+        if(ARG_DEPS)
+            target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+        endif()
+        return()
+    endif()
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC
+        "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/lib")
+    target_compile_options(${target} PRIVATE ${LOFTWRIGHT_WARNINGS})
+    if(ARG_MODEL)
+        target_compile_options(${target} PRIVATE -ffp-contract=off)
+    endif()
+    if(ARG_DEPS)
+        target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    endif()
+endfunction()
+
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# loftwright_tests(<name> DEPS <targets>...)
+# Every .cpp in the calling folder becomes part of the test executable <name>_tests.
+# Test suites whose name contains "Threaded" are also run under ThreadSanitizer.
+function(loftwright_tests name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${name}_tests ${sources})
+    target_compile_options(${name}_tests PRIVATE ${LOFTWRIGHT_WARNINGS})
+    target_include_directories(${name}_tests PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+    target_compile_definitions(${name}_tests PRIVATE
+        LOFTWRIGHT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        LOFTWRIGHT_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
+    gtest_discover_tests(${name}_tests
+        WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS ${name})
+endfunction()

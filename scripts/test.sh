@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the release build, the
+# same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and the tests of
+# threaded code under ThreadSanitizer. Fails when any test or sanitizer fails.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+bash scripts/setup.sh
+
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/loftwright-ccache}"
+export CCACHE_BASEDIR="$root"
+export CCACHE_NOHASHDIR=1
+jobs="$(nproc)"
+
+run_ctest() {
+    local dir="$1"; shift
+    xvfb-run -a ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 600 "$@"
+}
+
+echo "== release build"
+bash scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release
+run_ctest build/release
+build/release/bench/loftwright_bench --benchmark_min_time=0.01 >/dev/null
+
+echo "== address and undefined-behaviour sanitizers"
+bash scripts/build.sh build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOFTWRIGHT_SANITIZE=address -DLOFTWRIGHT_BENCH=OFF
+ASAN_OPTIONS=detect_leaks=0:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    run_ctest build/asan
+
+echo "== thread sanitizer (threaded tests)"
+bash scripts/build.sh build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOFTWRIGHT_SANITIZE=thread -DLOFTWRIGHT_BENCH=OFF
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_ctest build/tsan -R Threaded --no-tests=ignore
+
+for extra in scripts/test.d/*.sh; do
+    [ -e "$extra" ] || continue
+    echo "== $(basename "$extra" .sh)"
+    bash "$extra"
+done
