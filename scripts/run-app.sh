@@ -4,7 +4,5 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 bash scripts/setup.sh
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/loftwright-ccache}"
-export CCACHE_BASEDIR="$root"
 bash scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release
 exec build/release/src/app/bass-loftwright "$@"

@@ -7,9 +7,6 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 bash scripts/setup.sh
 
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/loftwright-ccache}"
-export CCACHE_BASEDIR="$root"
-export CCACHE_NOHASHDIR=1
 jobs="$(nproc)"
 
 run_ctest() {
