@@ -1,0 +1,385 @@
+#include "audio/Convolver.h"
+
+#include "audio/Kernels.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace vantor::app
+{
+namespace
+{
+bool isPowerOfTwo (int v) noexcept { return v > 0 && (v & (v - 1)) == 0; }
+
+// Spectra in a history or partition array start on 64-byte boundaries.
+int spectrumStrideFor (int fftSize) noexcept { return (fftSize + 2 + 15) & ~15; }
+
+void copyFloats (float* to, const float* from, int count) noexcept
+{
+    std::memcpy (to, from, sizeof (float) * (std::size_t) count);
+}
+}
+
+Convolver::Convolver() = default;
+Convolver::~Convolver() = default;
+
+bool Convolver::prepare (int headLength, int maxIrLength, int crossfadeSamples, int channels)
+{
+    ready = false;
+    numStages = 0;
+    if (! isPowerOfTwo (headLength) || headLength > maxLength || maxIrLength > maxLength
+        || (channels != 1 && channels != 2))
+        return false;
+
+    numChannels = channels;
+    head = headLength;
+
+    // The layout: blocks double from the head length up to 2048 (one partition
+    // each), then one uniform stage of as many partitions as the IR needs.
+    std::array<Stage, maxStages> table {};
+    int count = 0;
+    long long offset = headLength;
+    long long u = headLength;
+    while (offset < maxIrLength && count < maxStages)
+    {
+        const bool growing = u < std::max<long long> (uniformBlock, headLength);
+        const long long p = growing ? 1 : std::max<long long> (1, (maxIrLength - offset + u - 1) / u);
+        table[(std::size_t) count] = { (int) u, (int) p, (int) offset, (int) (2 * u), (int) (2 * u) };
+        offset += u * p;
+        ++count;
+        if (! growing)
+            break;
+        u *= 2;
+    }
+    if (offset < maxIrLength)
+        return false;
+
+    stageTable = table;
+    fadeLength = std::max (1, crossfadeSamples);
+
+    try
+    {
+        int largestFft = 0;
+        for (int s = 0; s < count; ++s)
+            largestFft = std::max (largestFft, table[(std::size_t) s].fftSize);
+
+        const auto chunk = (std::size_t) headLength;
+        bool ok = accumulator.allocate ((std::size_t) largestFft + 2) && timeBlock.allocate ((std::size_t) largestFft)
+                  && loaderBlock.allocate ((std::size_t) largestFft) && headOld.allocate (chunk)
+                  && headNew.allocate (chunk) && weights.allocate (chunk);
+
+        lines.clear();
+        lines.resize ((std::size_t) channels);
+        for (auto& line : lines)
+            ok = ok && line.allocate (2 * chunk);
+
+        for (int s = 0; s < maxStages; ++s)
+        {
+            auto& st = stages[(std::size_t) s];
+            st.position = 0;
+            st.historyIndex = 0;
+            if (s >= count)
+            {
+                st.runFft.release();
+                st.loadFft.release();
+                st.input.clear();
+                st.history.clear();
+                st.spectrumStride = 0;
+                continue;
+            }
+            const auto& info = table[(std::size_t) s];
+            st.spectrumStride = spectrumStrideFor (info.fftSize);
+            ok = ok && st.runFft.setup (info.fftSize) && st.loadFft.setup (info.fftSize);
+            st.input.clear();
+            st.history.clear();
+            st.input.resize ((std::size_t) channels);
+            st.history.resize ((std::size_t) channels);
+            for (int c = 0; c < channels; ++c)
+            {
+                ok = ok && st.input[(std::size_t) c].allocate ((std::size_t) info.fftSize)
+                     && st.history[(std::size_t) c].allocate ((std::size_t) info.partitions * (std::size_t) st.spectrumStride);
+            }
+        }
+
+        for (auto& slot : slots)
+        {
+            slot.pathCount = channels;
+            slot.paths.clear();
+            slot.paths.resize ((std::size_t) channels);
+            for (auto& path : slot.paths)
+            {
+                ok = ok && path.headTaps.allocate (chunk);
+                for (int s = 0; s < count; ++s)
+                {
+                    const auto& info = table[(std::size_t) s];
+                    ok = ok && path.partitions[(std::size_t) s].allocate ((std::size_t) info.partitions
+                                                                          * (std::size_t) stages[(std::size_t) s].spectrumStride);
+                }
+                path.partitionCount.fill (0);
+            }
+            for (int s = 0; s < maxStages; ++s)
+            {
+                auto& outputs = slot.output[(std::size_t) s];
+                outputs.clear();
+                if (s >= count)
+                    continue;
+                outputs.resize ((std::size_t) channels);
+                for (auto& block : outputs)
+                    ok = ok && block.allocate ((std::size_t) table[(std::size_t) s].blockSize);
+            }
+        }
+        if (! ok)
+            return false;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+
+    numStages = count;
+    active.store (0, std::memory_order_relaxed);
+    crossfadePos = 0;
+    crossfadeLengthInUse = fadeLength;
+    swap.store (running, std::memory_order_release);
+    ready = true;
+    return true;
+}
+
+int Convolver::partitionCount (int slot, int path, int s) const noexcept
+{
+    if (slot < 0 || slot > 1 || s < 0 || s >= numStages)
+        return 0;
+    const auto& paths = slots[(std::size_t) slot].paths;
+    if (path < 0 || path >= (int) paths.size())
+        return 0;
+    return paths[(std::size_t) path].partitionCount[(std::size_t) s];
+}
+
+void Convolver::computeStage (int s, int slot, int c, int historyEntry) noexcept
+{
+    const auto& info = stageTable[(std::size_t) s];
+    auto& st = stages[(std::size_t) s];
+    const auto& path = slots[(std::size_t) slot].paths[(std::size_t) c];
+    float* out = slots[(std::size_t) slot].output[(std::size_t) s][(std::size_t) c].data();
+    const int parts = path.partitionCount[(std::size_t) s];
+    if (parts == 0)
+    {
+        std::fill (out, out + info.blockSize, 0.0f);
+        return;
+    }
+
+    const int bins = info.fftSize / 2 + 1;
+    const int stride = st.spectrumStride;
+    const int p = info.partitions;
+    float* acc = accumulator.data();
+    std::fill (acc, acc + 2 * bins, 0.0f);
+    const float* history = st.history[(std::size_t) c].data();
+    const float* partitions = path.partitions[(std::size_t) s].data();
+    for (int k = 0; k < parts; ++k)
+    {
+        const int entry = ((historyEntry - k) % p + p) % p;
+        kernels::complexMultiplyAccumulate (history + (std::size_t) entry * (std::size_t) stride,
+                                            partitions + (std::size_t) k * (std::size_t) stride, acc, bins);
+    }
+    // The partitions carry the 1 / fftSize of the inverse transform.
+    st.runFft.inverseUnscaled (acc, timeBlock.data());
+    // Overlap-save: the second half holds the stage's part of the next block.
+    copyFloats (out, timeBlock.data() + info.blockSize, info.blockSize);
+}
+
+void Convolver::runChunk (const float* const* inputs, float* const* outputs, int offset, int count, bool fading) noexcept
+{
+    const int a = active.load (std::memory_order_relaxed);
+    const int b = 1 - a;
+
+    // All inputs are taken before any output is written: the engine convolves in place.
+    for (int c = 0; c < numChannels; ++c)
+    {
+        const float* in = inputs[c] + offset;
+        copyFloats (lines[(std::size_t) c].data() + head, in, count);
+        for (int s = 0; s < numStages; ++s)
+        {
+            auto& st = stages[(std::size_t) s];
+            copyFloats (st.input[(std::size_t) c].data() + stageTable[(std::size_t) s].blockSize + st.position, in, count);
+        }
+    }
+
+    if (fading)
+    {
+        const int length = crossfadeLengthInUse;
+        for (int t = 0; t < count; ++t)
+        {
+            const int k = crossfadePos + t;
+            const float x = length >= 2 ? (float) k / (float) (length - 1) : (float) k;
+            weights[(std::size_t) t] = x * x * (3.0f - 2.0f * x);
+        }
+    }
+
+    for (int c = 0; c < numChannels; ++c)
+    {
+        float* line = lines[(std::size_t) c].data();
+        float* out = outputs[c] + offset;
+        auto render = [&] (int slot, float* y)
+        {
+            const auto& sl = slots[(std::size_t) slot];
+            kernels::firBlock (sl.paths[(std::size_t) c].headTaps.data(), head, line + head, y, count);
+            for (int s = 0; s < numStages; ++s)
+            {
+                const float* part = sl.output[(std::size_t) s][(std::size_t) c].data() + stages[(std::size_t) s].position;
+                for (int t = 0; t < count; ++t)
+                    y[t] += part[t];
+            }
+        };
+        if (fading)
+        {
+            render (a, headOld.data());
+            render (b, headNew.data());
+            kernels::crossfadeMix (headOld.data(), headNew.data(), weights.data(), out, count);
+        }
+        else
+        {
+            render (a, headOld.data());
+            copyFloats (out, headOld.data(), count);
+        }
+        std::memmove (line, line + count, sizeof (float) * (std::size_t) head);
+    }
+
+    // Stages whose block is now complete are transformed and computed; their result
+    // is heard over the next block.
+    for (int s = 0; s < numStages; ++s)
+    {
+        auto& st = stages[(std::size_t) s];
+        const auto& info = stageTable[(std::size_t) s];
+        st.position += count;
+        if (st.position < info.blockSize)
+            continue;
+        st.position = 0;
+        for (int c = 0; c < numChannels; ++c)
+        {
+            float* input = st.input[(std::size_t) c].data();
+            st.runFft.forward (input, st.history[(std::size_t) c].data() + (std::size_t) st.historyIndex * (std::size_t) st.spectrumStride);
+            computeStage (s, a, c, st.historyIndex);
+            if (fading)
+                computeStage (s, b, c, st.historyIndex);
+            copyFloats (input, input + info.blockSize, info.blockSize);
+        }
+        st.historyIndex = (st.historyIndex + 1) % info.partitions;
+    }
+}
+
+bool Convolver::process (const float* const* inputs, float* const* outputs, int channels, int n) noexcept
+{
+    if (channels < 0 || n < 0 || ! ready || channels != numChannels)
+        return false;
+    if (n == 0)
+        return true;
+
+    int state = swap.load (std::memory_order_acquire);
+    if (state == exchangeRequested)
+    {
+        // Prime the new slot from the most recent history so that the new IR enters
+        // in steady state with the input heard so far.
+        crossfadePos = 0;
+        crossfadeLengthInUse = fadeLength;
+        const int next = 1 - active.load (std::memory_order_relaxed);
+        for (int s = 0; s < numStages; ++s)
+        {
+            const int p = stageTable[(std::size_t) s].partitions;
+            const int entry = (stages[(std::size_t) s].historyIndex - 1 + p) % p;
+            for (int c = 0; c < numChannels; ++c)
+                computeStage (s, next, c, entry);
+        }
+        state = crossfading;
+        swap.store (crossfading, std::memory_order_relaxed);
+    }
+
+    int done = 0;
+    while (done < n)
+    {
+        // A chunk never crosses a stage boundary or the end of the crossfade, and is
+        // never longer than the head, whose history buffer holds one head of new
+        // samples; so any block size works, whatever was expected at preparation.
+        int count = std::min (n - done, head);
+        for (int s = 0; s < numStages; ++s)
+            count = std::min (count, stageTable[(std::size_t) s].blockSize - stages[(std::size_t) s].position);
+        const bool fading = state == crossfading;
+        if (fading)
+            count = std::min (count, crossfadeLengthInUse - crossfadePos);
+
+        runChunk (inputs, outputs, done, count, fading);
+        done += count;
+
+        if (fading)
+        {
+            crossfadePos += count;
+            if (crossfadePos >= crossfadeLengthInUse)
+            {
+                active.store (1 - active.load (std::memory_order_relaxed), std::memory_order_relaxed);
+                swap.store (running, std::memory_order_release);
+                state = running;
+            }
+        }
+    }
+    return true;
+}
+
+void Convolver::loadSlot (int target)
+{
+    auto& slot = slots[(std::size_t) target];
+    slot.pathCount = numChannels;
+    const int length = pendingSamples;
+    for (int p = 0; p < numChannels; ++p)
+    {
+        const auto& ir = pendingIr[(std::size_t) (pendingChannels == 2 ? p : 0)];
+        auto& path = slot.paths[(std::size_t) p];
+        for (int i = 0; i < head; ++i)
+            path.headTaps[(std::size_t) i] = i < length ? ir[(std::size_t) i] : 0.0f;
+
+        for (int s = 0; s < numStages; ++s)
+        {
+            const auto& info = stageTable[(std::size_t) s];
+            auto& st = stages[(std::size_t) s];
+            const float scale = 1.0f / (float) info.fftSize;
+            const int floats = info.fftSize + 2;
+            int filled = info.partitions;
+            for (int j = 0; j < info.partitions; ++j)
+            {
+                const long long start = (long long) info.offset + (long long) j * info.blockSize;
+                if (start >= length)
+                {
+                    filled = j;
+                    break;
+                }
+                float* block = loaderBlock.data();
+                std::fill (block, block + info.fftSize, 0.0f);
+                const int take = (int) std::min<long long> (info.blockSize, length - start);
+                copyFloats (block, ir.data() + start, take);
+                float* spectrum = path.partitions[(std::size_t) s].data() + (std::size_t) j * (std::size_t) st.spectrumStride;
+                st.loadFft.forward (block, spectrum);
+                // Scaling by a power of two is exact, so this equals scaling after the inverse.
+                for (int k = 0; k < floats; ++k)
+                    spectrum[k] *= scale;
+            }
+            path.partitionCount[(std::size_t) s] = filled;
+        }
+    }
+}
+
+bool Convolver::commitPending()
+{
+    if (! pending)
+        return true;
+    if (! ready)
+        return false;
+    // The inactive slot is ours only while no exchange is running.
+    if (swap.load (std::memory_order_acquire) != running)
+        return false;
+    loadSlot (1 - active.load (std::memory_order_acquire));
+    swap.store (exchangeRequested, std::memory_order_release);
+    pending = false;
+    pendingIr.clear();
+    pendingIr.shrink_to_fit();
+    return true;
+}
+}

@@ -1,0 +1,149 @@
+#include "audio/FftBlock.h"
+
+#include <fftw3.h>
+
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <utility>
+
+namespace vantor::app
+{
+namespace
+{
+// FFTW's planner keeps global state; every plan is made and destroyed under this.
+std::mutex& plannerMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+bool isAligned (const void* p) noexcept
+{
+    return (reinterpret_cast<std::uintptr_t> (p) & (AlignedBuffer::alignment - 1)) == 0;
+}
+}
+
+FftBlock::~FftBlock() { release(); }
+
+FftBlock::FftBlock (FftBlock&& other) noexcept
+    : forwardPlan (std::exchange (other.forwardPlan, nullptr)),
+      inversePlan (std::exchange (other.inversePlan, nullptr)),
+      input (std::move (other.input)),
+      output (std::move (other.output)),
+      work (std::move (other.work)),
+      n (std::exchange (other.n, 0))
+{
+}
+
+FftBlock& FftBlock::operator= (FftBlock&& other) noexcept
+{
+    if (this != &other)
+    {
+        release();
+        forwardPlan = std::exchange (other.forwardPlan, nullptr);
+        inversePlan = std::exchange (other.inversePlan, nullptr);
+        input = std::move (other.input);
+        output = std::move (other.output);
+        work = std::move (other.work);
+        n = std::exchange (other.n, 0);
+    }
+    return *this;
+}
+
+bool FftBlock::setup (int size)
+{
+    release();
+    if (size < minSize || size > maxSize || (size & (size - 1)) != 0)
+        return false;
+    if (! input.allocate ((std::size_t) size) || ! output.allocate ((std::size_t) size)
+        || ! work.allocate ((std::size_t) size + 2))
+    {
+        release();
+        return false;
+    }
+
+    {
+        // FFTW_ESTIMATE: measuring would stall the message thread for most of a second.
+        // The planner writes to the arrays it is given unless it only estimates.
+        const std::lock_guard<std::mutex> lock (plannerMutex());
+        auto* spectrum = reinterpret_cast<fftwf_complex*> (work.data());
+        forwardPlan = fftwf_plan_dft_r2c_1d (size, input.data(), spectrum, FFTW_ESTIMATE);
+        inversePlan = fftwf_plan_dft_c2r_1d (size, spectrum, output.data(), FFTW_ESTIMATE | FFTW_DESTROY_INPUT);
+    }
+    if (forwardPlan == nullptr || inversePlan == nullptr)
+    {
+        release();
+        return false;
+    }
+    n = size;
+    return true;
+}
+
+void FftBlock::release()
+{
+    if (forwardPlan != nullptr || inversePlan != nullptr)
+    {
+        const std::lock_guard<std::mutex> lock (plannerMutex());
+        if (forwardPlan != nullptr)
+            fftwf_destroy_plan (static_cast<fftwf_plan> (forwardPlan));
+        if (inversePlan != nullptr)
+            fftwf_destroy_plan (static_cast<fftwf_plan> (inversePlan));
+    }
+    forwardPlan = nullptr;
+    inversePlan = nullptr;
+    input.release();
+    output.release();
+    work.release();
+    n = 0;
+}
+
+void FftBlock::forward (const float* block, float* spectrum) noexcept
+{
+    if (n == 0)
+        return;
+    // New-array execution needs arrays aligned as the planning ones were; a block
+    // that is not gets copied into the aligned input buffer first. The real-to-
+    // complex transform leaves its input intact.
+    const float* source = block;
+    if (! isAligned (block))
+    {
+        std::memcpy (input.data(), block, sizeof (float) * (std::size_t) n);
+        source = input.data();
+    }
+    float* destination = isAligned (spectrum) ? spectrum : work.data();
+    fftwf_execute_dft_r2c (static_cast<fftwf_plan> (forwardPlan), const_cast<float*> (source),
+                           reinterpret_cast<fftwf_complex*> (destination));
+    if (destination != spectrum)
+        std::memcpy (spectrum, destination, sizeof (float) * (std::size_t) (n + 2));
+}
+
+void FftBlock::inverseUnscaled (const float* spectrum, float* block) noexcept
+{
+    if (n == 0)
+        return;
+    // The complex-to-real transform destroys its input: run it on a copy.
+    std::memcpy (work.data(), spectrum, sizeof (float) * (std::size_t) (n + 2));
+    float* destination = isAligned (block) ? block : output.data();
+    fftwf_execute_dft_c2r (static_cast<fftwf_plan> (inversePlan),
+                           reinterpret_cast<fftwf_complex*> (work.data()), destination);
+    if (destination != block)
+        std::memcpy (block, destination, sizeof (float) * (std::size_t) n);
+}
+
+void FftBlock::inverse (const float* spectrum, float* block) noexcept
+{
+    if (n == 0)
+        return;
+    inverseUnscaled (spectrum, block);
+    const float scale = 1.0f / (float) n;
+    for (int i = 0; i < n; ++i)
+        block[i] *= scale;
+}
+
+void FftBlock::multiplyAccumulate (const float* a, const float* b, float* accumulator) const noexcept
+{
+    if (n > 0)
+        complexMultiplyAccumulate (a, b, accumulator, n / 2 + 1);
+}
+}

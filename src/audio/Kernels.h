@@ -1,0 +1,15 @@
+#pragma once
+
+namespace vantor::app::kernels
+{
+// accumulator[k] += a[k] × b[k] for `complexCount` interleaved complex values.
+void complexMultiplyAccumulate (const float* a, const float* b, float* accumulator, int complexCount) noexcept;
+
+// Direct-form FIR over a block: out[t] = Σ_{i<taps} h[i] × x[t − i] for t < count,
+// where x points at the block's first sample and the `taps − 1` samples before it
+// are readable (the filter's history).
+void firBlock (const float* h, int taps, const float* x, float* out, int count) noexcept;
+
+// out[t] = a[t] × (1 − w[t]) + b[t] × w[t]
+void crossfadeMix (const float* a, const float* b, const float* w, float* out, int count) noexcept;
+}
