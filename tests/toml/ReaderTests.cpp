@@ -112,3 +112,45 @@ TEST (TomlReader, MissingUnknownAndPaths)
     EXPECT_EQ (ds[3].path, "mic.a.c");
     EXPECT_EQ (ds[3].location, at (6, 1));
 }
+
+#include "toml/Parser.h"
+#include "toml/Writer.h"
+
+TEST (TomlReader, LocationsFromParsedText)
+{
+    const auto r = parse ("x = 1.501\ny = 2\n\n[mic.a]\nz = 1\n\"my key\" = true\n");
+    ASSERT_TRUE (r.ok());
+    const auto& root = r.document();
+    std::vector<Diagnostic> ds;
+    {
+        Reader reader (root, ds, 1, "");
+        double x = 0;
+        EXPECT_FALSE (reader.readDecimal ("x", x, { -1.5, 1.5 }, false));
+        std::int64_t w = 0;
+        EXPECT_FALSE (reader.readInteger ("w", w, {}, false));
+        const auto* mic = reader.take ("mic", false);
+        ASSERT_NE (mic, nullptr);
+        ASSERT_EQ (mic->kind, Kind::Table);
+        std::string prefix;
+        appendKey (prefix, "mic");
+        prefix += ".";
+        appendKey (prefix, "a");
+        Reader a (mic->asTable().find ("a")->value.asTable(), ds, 1, prefix);
+        std::string s;
+        EXPECT_FALSE (a.readString ("missing", s, false));
+        a.finish();
+        reader.finish();
+    }
+    ASSERT_EQ (ds.size(), 6u);
+    auto expect = [&] (std::size_t i, DiagnosticKind kind, const char* path, std::uint32_t line, std::uint32_t column) {
+        EXPECT_EQ (ds[i].kind, kind) << i;
+        EXPECT_EQ (ds[i].path, path) << i;
+        EXPECT_EQ (ds[i].location, (Location { line, column, 0 })) << i;
+    };
+    expect (0, DiagnosticKind::OutOfRange, "x", 1, 5);
+    expect (1, DiagnosticKind::Missing, "w", 1, 1);
+    expect (2, DiagnosticKind::Missing, "mic.a.missing", 4, 1);
+    expect (3, DiagnosticKind::Unknown, "mic.a.z", 5, 1);
+    expect (4, DiagnosticKind::Unknown, "mic.a.\"my key\"", 6, 1);
+    expect (5, DiagnosticKind::Unknown, "y", 2, 1);
+}
