@@ -1,0 +1,175 @@
+#include "presets/IrMetadata.h"
+#include "presets/PresetText.h"
+#include "synth/Description.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <string>
+
+using namespace vantor;
+
+namespace
+{
+const std::string defaultFragment =
+    "cab=1&box=4x10&back=ported&horn=0&a=md421,-0.3,0,5,0&b=u47,-0.65,0,12,0&blend=0.35&align=1&invert=0&shift=0";
+
+std::string fragmentOf (const std::function<void (State&)>& change)
+{
+    State s = defaultState();
+    change (s);
+    const CatalogueScope scope (nullptr);
+    return shareFragment (s);
+}
+
+std::string pairsAfterShift (const std::string& fragment)
+{
+    const auto at = fragment.find ("&shift=0");
+    return at == std::string::npos ? "?" : fragment.substr (at + 8);
+}
+}
+
+TEST (ShareLink, DefaultSetting)
+{
+    const CatalogueScope scope (nullptr);
+    EXPECT_EQ (shareFragment (defaultState()), defaultFragment);
+    EXPECT_EQ (shareLink (defaultState()), std::string (productPage) + "#" + defaultFragment);
+}
+
+TEST (ShareLink, KeysFollowTheSetting)
+{
+    struct Case { const char* what; std::function<void (State&)> change; std::string expected; };
+    const Case cases[] = {
+        { "box not representative", [] (State& s) { s.box = "4x10-round"; },
+          "cab=1&box=4x10-round&back=ported&horn=0&a=md421,-0.3,0,5,0&b=u47,-0.65,0,12,0&blend=0.35&align=1&invert=0&shift=0" },
+        { "unknown box", [] (State& s) { s.box = "8x12-test"; },
+          "cab=1&box=8x12-test&back=ported&horn=0&a=md421,-0.3,0,5,0&b=u47,-0.65,0,12,0&blend=0.35&align=1&invert=0&shift=0" },
+        { "horn off", [] (State& s) { s.horn = false; s.hornDb = -6; },
+          "cab=1&box=4x10&back=ported&horn=off&a=md421,-0.3,0,5,0&b=u47,-0.65,0,12,0&blend=0.35&align=1&invert=0&shift=0" },
+        { "horn rounds", [] (State& s) { s.hornDb = -0.4; },
+          defaultFragment },
+        { "horn half away", [] (State& s) { s.hornDb = -5.5; },
+          "cab=1&box=4x10&back=ported&horn=-6&a=md421,-0.3,0,5,0&b=u47,-0.65,0,12,0&blend=0.35&align=1&invert=0&shift=0" },
+        { "mic B off, own model", [] (State& s) { s.micB.on = false; s.micA.model.clear(); },
+          "cab=1&box=4x10&back=ported&horn=0&a=own,-0.3,0,5,0&blend=0.35&align=1&invert=0&shift=0" },
+        { "mic A off", [] (State& s) { s.micA.on = false; s.micB.angle = 22.5; s.micB.distance = 0.1234; },
+          "cab=1&box=4x10&back=ported&horn=0&b=u47,-0.65,0,12.3,22.5&blend=0.35&align=1&invert=0&shift=0" },
+        { "options and switches",
+          [] (State& s) { s.back = -3; s.speaker = "alnico"; s.wall = true; s.cone = "paper"; s.room = "hall";
+                          s.align = false; s.invert = true; s.shift = -0.075; s.blend = 1.0; },
+          "cab=1&box=4x10&back=own&speaker=alnico&wall=1&cone=paper&room=hall&horn=0&a=md421,-0.3,0,5,0"
+          "&b=u47,-0.65,0,12,0&blend=1&align=0&invert=1&shift=-0.075" },
+        { "back above the list", [] (State& s) { s.back = 9; s.micA.on = s.micB.on = false; },
+          "cab=1&box=4x10&back=half&horn=0&blend=0.35&align=1&invert=0&shift=0" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (fragmentOf (c.change), c.expected) << c.what;
+}
+
+TEST (ShareLink, EqPairsOnlyWhereTheEqDiffersFromFlat)
+{
+    struct Case { const char* what; std::function<void (State&)> change; const char* tail; };
+    const Case cases[] = {
+        { "flat", [] (State&) {}, "" },
+        { "off with a high-pass", [] (State& s) { s.eq.highPassHz = 80; }, "&eq=0&hpf=80,12" },
+        { "on, otherwise flat", [] (State& s) { s.eq.on = true; }, "&eq=1" },
+        { "slope alone", [] (State& s) { s.eq.highPassSlope = 24; }, "&eq=0&hpf=0,24" },
+        { "low-pass rounds", [] (State& s) { s.eq.on = true; s.eq.lowPassHz = 9000.5; s.eq.lowPassSlope = 48; },
+          "&eq=1&lpf=9001,48" },
+        { "one bell", [] (State& s) { s.eq.bells[1].db = 2.5; }, "&eq=0&bell2=800,2.5,1" },
+        { "all of it",
+          [] (State& s) { s.eq.on = true; s.eq.highPassHz = 40; s.eq.highPassSlope = 6; s.eq.lowPassHz = 5000;
+                          s.eq.bells[0] = { 120, -3, 0.7 }; s.eq.bells[2] = { 3500, 0, 1.25 }; },
+          "&eq=1&hpf=40,6&lpf=5000,12&bell1=120,-3,0.7&bell3=3500,0,1.25" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (pairsAfterShift (fragmentOf (c.change)), c.tail) << c.what;
+}
+
+TEST (ShareLink, SettingTextCannotAddKeysOrEndTheLink)
+{
+    const auto fragment = fragmentOf ([] (State& s) {
+        s.box = "a&b=c#d\ne";
+        s.speaker = "x y,z";
+        s.micA.model = "m,1&on=0";
+        s.room = "\xC3\xA9";
+    });
+    EXPECT_EQ (fragment,
+               "cab=1&box=a%26b%3Dc%23d%0Ae&back=ported&speaker=x%20y,z&room=%C3%A9&horn=0"
+               "&a=m%2C1%26on%3D0,-0.3,0,5,0&b=u47,-0.65,0,12,0&blend=0.35&align=1&invert=0&shift=0");
+}
+
+TEST (ShareLink, BoxTextFollowsTheCatalogueInScope)
+{
+    PanelCatalogue own = panelCatalogue();
+    // Make 4x10-round the representative of its layout in this catalogue only.
+    own.layoutGroups.insert (own.layoutGroups.begin(), { "not-a-box", "4x10-round" });
+    {
+        const CatalogueScope scope (&own);
+        EXPECT_EQ (boxText ("4x10-round"), "4x10");
+        EXPECT_EQ (boxText ("4x10-classic"), "4x10-classic");
+    }
+    const CatalogueScope scope (nullptr);
+    EXPECT_EQ (boxText ("4x10-classic"), "4x10");
+    EXPECT_EQ (boxText ("4x10-round"), "4x10-round");
+    EXPECT_EQ (boxText (""), "");
+
+    State s = defaultState();
+    s.box = "4x10-round";
+    EXPECT_EQ (wavMetadata (s, {}, &own).comment, std::string (productPage) + "#" +
+               "cab=1&box=4x10&back=ported&horn=0&a=md421,-0.3,0,5,0&b=u47,-0.65,0,12,0&blend=0.35&align=1&invert=0&shift=0");
+}
+
+TEST (IrMetadata, DefaultPresetRecord)
+{
+    const State s = defaultState();
+    const PresetSelection selection { 1, "Default", stateToToml (s) };
+    const auto meta = wavMetadata (s, selection, nullptr);
+    EXPECT_EQ (meta.name, "Default");
+    EXPECT_EQ (meta.artist, "Tallowmere");
+    EXPECT_EQ (meta.software, "Bass Loftwright 0.6.2");
+    EXPECT_EQ (meta.comment, std::string (productPage) + "#" + defaultFragment);
+    EXPECT_EQ (meta.presetText, "name = \"Default\"\n\n" + stateToToml (s));
+}
+
+TEST (IrMetadata, NameIsThePresetOnlyWhileTheSettingMatchesIt)
+{
+    const State loaded = defaultState();
+    const PresetSelection selection { 2, "BLUES \xC2\xB7 1x12 PORCH", stateToToml (loaded) };
+    EXPECT_EQ (wavMetadata (loaded, selection, nullptr).name, selection.name);
+
+    State changed = loaded;
+    changed.blend = 0.5;
+    const CatalogueScope scope (nullptr);
+    const auto meta = wavMetadata (changed, selection, nullptr);
+    EXPECT_EQ (meta.name, describeState (changed));
+    EXPECT_EQ (meta.presetText.substr (0, meta.presetText.find ('\n')), "name = \"" + describeState (changed) + "\"");
+
+    changed.blend = 0.35;
+    EXPECT_EQ (wavMetadata (changed, selection, nullptr).name, selection.name);
+
+    PresetSelection none = selection;
+    none.stepKind = 0;
+    EXPECT_EQ (wavMetadata (loaded, none, nullptr).name, describeState (loaded));
+}
+
+TEST (IrMetadata, NameLineEscapesTheName)
+{
+    EXPECT_EQ (presetNameLine ("Warm \"V\""), "name = \"Warm \\\"V\\\"\"");
+    EXPECT_EQ (presetNameLine ("a\\b\nc\x01"), "name = \"a\\\\b\\nc\\u0001\"");
+
+    const State s = defaultState();
+    const auto meta = wavMetadata (s, { 3, "Warm \"V\"", stateToToml (s) }, nullptr);
+    EXPECT_EQ (meta.name, "Warm \"V\"");
+    EXPECT_EQ (meta.presetText.substr (0, meta.presetText.find ('\n')), "name = \"Warm \\\"V\\\"\"");
+}
+
+TEST (IrMetadata, SettingWithoutPresetTextCarriesNoPresetChunk)
+{
+    State s = defaultState();
+    s.blend = std::numeric_limits<double>::quiet_NaN();
+    const auto meta = wavMetadata (s, { 1, "Default", "" }, nullptr);
+    EXPECT_EQ (meta.presetText, "");
+    EXPECT_NE (meta.name, "Default"); // an empty text matches no baseline
+}
