@@ -1,0 +1,18 @@
+#pragma once
+
+#include "appkit/ProductIdentity.h"
+
+#include <array>
+#include <string_view>
+
+namespace vantor::app
+{
+inline constexpr std::array<std::string_view, 2> formerProductNames { "Zephine Bass Loftwright", "Vantor Generator" };
+
+// The product as the maker's kit sees it.
+inline constexpr quorvane::appkit::ProductIdentity productIdentity {
+    .maker = "Tallowmere",
+    .product = "Bass Loftwright",
+    .formerNames = formerProductNames,
+};
+}
