@@ -1,0 +1,92 @@
+#pragma once
+
+#include "synth/Cab.h"
+#include "synth/StopFlag.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <exception>
+#include <future>
+#include <thread>
+#include <vector>
+
+namespace vantor::synth
+{
+// The impulse response of one microphone: the per-bin model over bins 1..N/2,
+// completed to a Hermitian spectrum, inverse-transformed, cut to the Cab's length
+// and faded out over its tail. N is a power of two; with a room it may be doubled
+// so the room's tail fits. `single` non-zero keeps every bin on the calling thread.
+// A Cab without drivers gives N zeros. An IR that would hold a non-finite sample
+// is reported as failure: an empty result.
+std::vector<double> render (const Cab& cab, unsigned long N, unsigned long single);
+
+// Calls fn(i) once for every i in 1 .. count-1, spread over up to four runners (the
+// calling thread and up to three started ones) in equal contiguous ranges, each run
+// in increasing order. Before each call a runner checks the stop flag of the calling
+// thread and gives up its range once the flag is set. Every started runner is
+// waited for before this returns or passes an exception on.
+template <typename Fn>
+void forEachBin (unsigned long count, Fn&& fn, unsigned long single)
+{
+    const std::atomic<std::uint8_t>* const stop = stopFlag;
+    if (count < 2)
+        return;
+
+    unsigned long threads = 1;
+    if (single == 0)
+    {
+        const unsigned hardware = std::thread::hardware_concurrency();
+        threads = hardware == 0 ? 1 : std::min<unsigned long> (hardware, 4);
+    }
+    const unsigned long chunk = (count - 2 + threads) / threads;
+
+    auto runRange = [&fn, stop] (unsigned long from, unsigned long to, bool caller) {
+        for (unsigned long i = from; i < to; ++i)
+        {
+            if (stop != nullptr)
+            {
+                const auto flag = stop->load (std::memory_order_relaxed);
+                if (caller ? flag == 1 : flag != 0)
+                    return;
+            }
+            fn (i);
+        }
+    };
+
+    std::array<std::future<void>, 3> started;
+    std::size_t launched = 0;
+    std::exception_ptr failure;
+    try
+    {
+        for (unsigned long t = 1; t < threads; ++t)
+        {
+            const unsigned long from = 1 + t * chunk;
+            const unsigned long to = std::min (count, 1 + (t + 1) * chunk);
+            if (from >= to)
+                continue;
+            started[launched] = std::async (std::launch::async, runRange, from, to, false);
+            ++launched;
+        }
+        runRange (1, std::min (count, 1 + chunk), true);
+    }
+    catch (...)
+    {
+        failure = std::current_exception();
+    }
+    for (std::size_t t = 0; t < launched; ++t)
+    {
+        try
+        {
+            started[t].get();
+        }
+        catch (...)
+        {
+            if (! failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception (failure);
+}
+}

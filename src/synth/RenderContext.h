@@ -1,0 +1,207 @@
+#pragma once
+
+#include "synth/Cab.h"
+#include "synth/EqDesign.h"
+#include "synth/Fft.h"
+#include "synth/RenderComplex.h"
+
+#include <array>
+#include <complex>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Everything about one microphone render that does not depend on the frequency:
+// the microphone frame, the cone grids with their jitter and mode shapes, the
+// first arrival, the voice-coil filter, the peak sections, the room images and
+// tails and the noise tails. Built once on the calling thread, then only read by
+// the bin workers (which write their own spectrum elements and nothing else).
+namespace vantor::synth
+{
+// One point of a cone grid. z <= 0: behind the baffle plane. weight is the
+// point's share of the cone area; rho its radius as a fraction of the cone's.
+struct ConePoint
+{
+    double x = 0, y = 0, z = 0;
+    double weight = 0;
+    double rho = 0;
+    double phi = 0;
+};
+
+// A mirror image of a source in the room. facing +1 radiates towards +z (the
+// listening side), -1 towards -z.
+struct ImageSource
+{
+    double x = 0, y = 0, z = 0;
+    double facing = 1;
+    int order = 0;      // reflections off walls, ceiling, front and back walls
+    int floorCount = 0; // reflections off the floor
+};
+
+// Microphone position and unit axis; the axis points from the microphone towards
+// the cabinet.
+struct MicFrame
+{
+    double x = 0, y = 0, z = 0;
+    double ax = 0, ay = 0, az = -1;
+};
+
+// A source direction as the microphone sees it, reduced to the terms that do not
+// depend on the frequency (see micResponse). Its response at one frequency is
+// (alpha + beta·q)·exp(tilt·kf) with q and kf from MicBin.
+struct SeenSource
+{
+    double distance = 0;
+    double alpha = 0; // 0.5 + 0.5·c for a cardioid, c for a figure of eight
+    double beta = 0;  // the proximity term's weight
+    double tilt = 0;  // off-axis loss in units of a quarter of the rated loss
+};
+
+// The frequency-dependent half of the microphone response, once per bin.
+struct MicBin
+{
+    Cx q;           // 1/(j·f), times the proximity corner's high-pass when it has one
+    double kf = 0;  // natural-log gain per unit of tilt
+    bool figure8 = false;
+};
+
+MicBin micBin (const Cab& cab, double f);
+SeenSource seeSource (const Cab& cab, const MicFrame& frame, double dx, double dy, double dz);
+inline Cx seenResponse (const SeenSource& s, const MicBin& m)
+{
+    const Cx base { s.alpha + s.beta * m.q.re, s.beta * m.q.im };
+    if (m.figure8 || s.tilt == 0.0 || m.kf == 0.0)
+        return base;
+    return base * std::exp (s.tilt * m.kf);
+}
+
+// A point source other than the cone grid, prepared once: where it sits relative
+// to the microphone, its path length and its floor-image weight.
+struct PointSource
+{
+    SeenSource seen;
+    double path = 0;   // metres travelled, for the delay
+    double weight = 1; // 1, or the floor's reflection factor for the mirror image
+};
+
+// The cone grids of all drivers as the microphone sees them, laid out flat for
+// the per-bin sum: index = (driver · 112 + point) · images + image. Delay phasors
+// come from two tables, e^(-jω(τ-t0)) = coarse[k / block]·fine[k % block], so a
+// bin needs no trigonometry per point and the value of bin k never depends on
+// which worker computes it.
+struct ConeField
+{
+    std::size_t images = 1;        // 1, or 2 with a floor reflection
+    std::size_t perDriver = 0;     // 112 · images
+    std::vector<double> amplitude; // cone weight · image weight / distance
+    std::vector<SeenSource> seen;
+    std::vector<double> lag;       // distance/343 - t0, seconds
+    std::size_t block = 1;
+    std::vector<Cx> fine;          // [k % block][index]
+    std::vector<Cx> coarse;        // [k / block][index]
+};
+
+struct RenderContext
+{
+    const Cab* cab = nullptr;
+    std::size_t size = 0;
+    std::vector<Biquad> bodySections;
+    double baffleStepDb = 0;
+    double baffleStepHz = 0;
+    std::vector<std::vector<ConePoint>> conePoints;
+    std::vector<std::vector<double>> jitter;
+    std::vector<std::vector<std::vector<double>>> modeShapes; // [driver][mode][point]
+    int floorImages = 1;
+    MicFrame mic;
+    double floorY = 0;
+    double firstArrival = 0;
+    std::vector<std::complex<double>> coilSpectrum;
+    double baffleRadius = 0;
+    std::vector<std::vector<ImageSource>> frontImages;
+    std::array<double, 2> firstDriver {};
+    double rimExtra = 0;
+    double directSum = 0;
+    std::vector<std::vector<ImageSource>> rearImages;
+    std::vector<Biquad> hornSections;
+    MicFrame referenceMic;
+    std::array<double, 3> hornToReference {};
+    double hornReferenceDistance = 0;
+    double referenceSum = 0;
+    std::array<std::array<double, 2>, 4> edges {};
+    std::vector<std::complex<double>> topTail;
+    std::vector<std::complex<double>> boxTail;
+    double boxTailWeight = 0;
+    std::vector<std::complex<double>> roomTailLow;
+    std::vector<std::complex<double>> roomTailHigh;
+    std::vector<Biquad> micSections;
+    std::vector<std::complex<double>> spectrum;
+
+    // Prepared for the per-bin sum.
+    double micDistance = 0;    // the Cab's distance, never below 1 mm
+    double centreDistance = 0; // r0: first driver's centre at cone depth to the microphone
+    ConeField cone;
+    std::array<double, 7> ringLevel {}; // summed weight of each ring
+    std::array<double, 7> ringRho {};
+    double weightSum = 0;
+    std::vector<std::vector<PointSource>> capSources;  // per driver, per floor image
+    std::vector<PointSource> portSources;              // per floor image
+    std::vector<PointSource> hornSources;              // per floor image
+    std::vector<std::vector<PointSource>> rearSources; // per driver, per floor image
+    std::vector<std::vector<PointSource>> wallSources; // per driver, back-wall images
+    std::array<PointSource, 4> edgeSources {};         // path = in-plane run + flight
+};
+
+// Prepares the context of one render of `cab` at transform size `size` (a power
+// of two). The Cab must have at least one driver, and it must outlive the context.
+RenderContext makeRenderContext (const Cab& cab, std::size_t size);
+
+// Time zero of a render, in seconds: the Cab's own first arrival when it gives one
+// (>= 0), else the earliest arrival of any direct source (cone points, cap, port,
+// horn mouth, open back and baffle edges), so that no direct sound lands before
+// the start of the IR and wraps round to its end.
+double firstDirectArrival (const Cab& cab);
+
+// The first- and second-order images of a source at (x, y, z) in a room with the
+// given walls; the lone floor reflection is left out (the model adds it itself).
+struct RoomWalls
+{
+    double xLo = 0, xHi = 0, yLo = 0, yHi = 0, zLo = 0, zHi = 0;
+};
+std::vector<ImageSource> roomImages (double x, double y, double z, double facing, const RoomWalls& walls);
+
+// Statistics of the room that its diffuse tail is built from.
+struct RoomStats
+{
+    double volume = 0;
+    double surface = 0;
+    double t1 = 0, t2 = 0;         // onset and full level of the diffuse field, seconds
+    double sourceDistance = 0;     // first driver's centre to the microphone, m
+    double tailLevel = 1;          // the Cab's roomTail
+    double sampleRate = 48000;
+    std::size_t size = 0;          // N
+    std::vector<double> noise;     // one value per sample of the IR length
+};
+std::vector<std::complex<double>> roomTailSpectrum (double absorption, const RoomStats& room);
+
+// A decaying noise tail of unit energy, seeded by the box's size and driver count.
+std::vector<std::complex<double>> noiseTailSpectrum (double timeConstantMs, const Cab& cab, std::size_t size, std::uint32_t variant);
+
+// Deterministic random values: a per-point hash for the cone jitter, FNV-1a over
+// 32-bit words for the seeds, and a 32-bit xorshift generator.
+std::uint32_t jitterHash (std::uint32_t seed);
+std::uint32_t fnv1aWords (const std::uint32_t* words, std::size_t count);
+std::uint32_t noiseTailSeed (const Cab& cab);
+
+struct XorShift32
+{
+    std::uint32_t state;
+    // Advances the state, then maps it to [-1, 1).
+    double next()
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<double> (state) * (1.0 / 2147483648.0) - 1.0;
+    }
+};
+}

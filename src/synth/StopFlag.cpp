@@ -1,0 +1,6 @@
+#include "synth/StopFlag.h"
+
+namespace vantor::synth
+{
+thread_local const std::atomic<std::uint8_t>* stopFlag = nullptr;
+}

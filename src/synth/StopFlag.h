@@ -1,0 +1,13 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace vantor::synth
+{
+// The closing flag of the job that runs on this thread, or null. A render or
+// place-search job points it at the main window's closing flag for the length of
+// the job; the flag holds 0 while the window lives and 1 once it is closing, so a
+// long synthesis loop can give up early. The synthesis only ever reads it.
+extern thread_local const std::atomic<std::uint8_t>* stopFlag;
+}
