@@ -1,0 +1,59 @@
+#include "synth/CabForMic.h"
+#include "synth/CabinetDefinitions.h"
+#include "synth/MicSpec.h"
+#include "synth/Render.h"
+#include "synth/State.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace
+{
+// Microphone A of the Default setting, placed on the given box.
+vantor::synth::Cab defaultMicOn (const std::string& box)
+{
+    const vantor::State s = vantor::defaultState();
+    vantor::synth::MicSpec spec;
+    spec.x = s.micA.x;
+    spec.y = s.micA.y;
+    spec.distance = s.micA.distance;
+    spec.horn = s.horn;
+    spec.model = s.micA.model;
+    spec.angle = s.micA.angle;
+    spec.hornDb = s.hornDb;
+    spec.back = s.back;
+    spec.speaker = s.speaker;
+    spec.wall = s.wall;
+    spec.cone = s.cone;
+    spec.room = s.room;
+    return vantor::synth::cabForMic (vantor::synth::loadDefinitions(), box, spec, 48000.0);
+}
+
+const char* const boxes[] = { "1x12-round", "4x10-classic", "8x10-classic" };
+
+constexpr unsigned long points = 16384;
+
+// One microphone IR on the calling thread alone; reports the time per frequency bin.
+void renderOneThread (benchmark::State& state)
+{
+    const auto cab = defaultMicOn (boxes[state.range (0)]);
+    for (auto _ : state)
+        benchmark::DoNotOptimize (vantor::synth::render (cab, points, 1));
+    state.SetLabel (boxes[state.range (0)]);
+    state.counters["us_per_bin"] = benchmark::Counter (static_cast<double> (state.iterations()) * (points / 2) * 1e-6,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The same IR with its bins spread over the render's workers (up to four); wall time.
+void renderWorkers (benchmark::State& state)
+{
+    const auto cab = defaultMicOn (boxes[state.range (0)]);
+    for (auto _ : state)
+        benchmark::DoNotOptimize (vantor::synth::render (cab, points, 0));
+    state.SetLabel (boxes[state.range (0)]);
+}
+}
+
+BENCHMARK (renderOneThread)->DenseRange (0, 2)->Unit (benchmark::kMillisecond);
+BENCHMARK (renderWorkers)->DenseRange (0, 2)->Unit (benchmark::kMillisecond)->UseRealTime();
