@@ -41,8 +41,9 @@ void renderOneThread (benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize (vantor::synth::render (cab, points, 1));
     state.SetLabel (boxes[state.range (0)]);
-    state.counters["us_per_bin"] = benchmark::Counter (static_cast<double> (state.iterations()) * (points / 2) * 1e-6,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Seconds of CPU time per bin (printed with an SI prefix: 12u is 12 microseconds).
+    state.counters["per_bin"] = benchmark::Counter (static_cast<double> (state.iterations()) * (points / 2),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The same IR with its bins spread over the render's workers (up to four); wall time.

@@ -197,12 +197,21 @@ TEST (RenderSetup, RoomAddsImagesAndTailsOnlyWhenGiven)
     EXPECT_GT (low, high);
 
     // The noise depends on the microphone only through its quarter-metre cell.
+    // (Its level follows the distance to the source; its shape is the noise.)
+    auto sameNoise = [&] (const Cab& other) {
+        const auto tail = makeRenderContext (other, 2048).roomTailLow;
+        const double scale = tail[0].real() / ctx.roomTailLow[0].real();
+        for (std::size_t k = 0; k < tail.size(); ++k)
+            if (std::abs (tail[k] - scale * ctx.roomTailLow[k]) > 1e-9 * std::abs (tail[k]) + 1e-15)
+                return false;
+        return true;
+    };
     Cab near = cab;
     near.micDistanceM = 0.06;
-    EXPECT_EQ (makeRenderContext (near, 2048).roomTailLow, ctx.roomTailLow);
+    EXPECT_TRUE (sameNoise (near));
     Cab far = cab;
     far.micDistanceM = 0.5;
-    EXPECT_NE (makeRenderContext (far, 2048).roomTailLow, ctx.roomTailLow);
+    EXPECT_FALSE (sameNoise (far));
 }
 
 TEST (RenderSetup, NoiseTailsAreQuietAtFirstWithUnitEnergy)
@@ -274,16 +283,23 @@ TEST (RenderSetup, MicrophoneFrameTiltsTowardsTheFirstDriverAxis)
 
 TEST (RenderSetup, FirstArrivalGrowsByTheExtraDistanceOverTheSpeedOfSound)
 {
-    Cab cab = oneDriverCab();
-    cab.micDistanceM = 0.05;
-    const double t = makeRenderContext (cab, 256).firstArrival;
-    for (double d : { 0.01, 0.1, 0.5 })
+    // A flat cone keeps the same nearest point; a recessed one hands over from the
+    // centre to the rim as the microphone backs off, so it grows a little slower.
+    for (const double depth : { 0.0, 0.25 })
     {
-        Cab moved = cab;
-        moved.micDistanceM += d;
-        const double dt = makeRenderContext (moved, 256).firstArrival - t;
-        EXPECT_NEAR (dt, d / 343.0, 0.02 * d / 343.0) << d;
+        Cab cab = oneDriverCab();
+        cab.coneDepthFraction = depth;
+        cab.micDistanceM = 0.05;
+        const double t = makeRenderContext (cab, 256).firstArrival;
+        for (double d : { 0.01, 0.1, 0.5 })
+        {
+            Cab moved = cab;
+            moved.micDistanceM += d;
+            const double dt = makeRenderContext (moved, 256).firstArrival - t;
+            EXPECT_NEAR (dt, d / 343.0, (depth == 0.0 ? 0.02 : 0.05) * d / 343.0) << depth << " " << d;
+        }
     }
+    Cab cab = oneDriverCab();
     cab.firstArrivalS = 0.0123;
     EXPECT_DOUBLE_EQ (makeRenderContext (cab, 256).firstArrival, 0.0123);
 }

@@ -1,6 +1,7 @@
 #include "RenderFixtures.h"
 
 #include "synth/Render.h"
+#include "synth/RenderContext.h"
 
 #include <gtest/gtest.h>
 
