@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 using namespace vantor;
@@ -277,4 +278,20 @@ TEST (NotchMarks, TheCataloguesAllowancesReduceTheMarks)
     EXPECT_NEAR (marks[at500], strict[at500] - 2.0f, 1e-5f);
     EXPECT_EQ (marks[low], 10.0f);       // below 2 kHz a cancellation is never excused
     EXPECT_EQ (marks[high], 10.0f - 4.0f);
+}
+
+TEST (DisplayCurvesThreaded, WorkersComputeTheSameCurveAsTheCaller)
+{
+    // The place search scores candidates with responseCurve on several threads at once.
+    auto ir = impulseAt (2048, 0);
+    ir[40] = 0.7f;
+    std::vector<std::vector<float>> curves (4);
+    std::vector<std::thread> workers;
+    for (auto& c : curves)
+        workers.emplace_back ([&ir, &c] { c = responseCurve (ir, 48000.0); });
+    for (auto& w : workers)
+        w.join();
+    const auto expected = responseCurve (ir, 48000.0);
+    for (const auto& c : curves)
+        EXPECT_EQ (c, expected);
 }
