@@ -104,8 +104,8 @@ struct Table
     /** Position in entries of the entry holding key, or -1. Never allocates. */
     std::ptrdiff_t findPosition (std::string_view key) const noexcept;
 
-    std::size_t size() const noexcept { return entries.size(); }
-    bool empty() const noexcept { return entries.empty(); }
+    std::size_t size() const noexcept;
+    bool empty() const noexcept;
 
 private:
     std::uint64_t insertNode (std::uint64_t node, std::uint64_t added);
@@ -169,5 +169,8 @@ struct Entry
     Value value;
     Location keyLocation;
 };
+
+inline std::size_t Table::size() const noexcept { return entries.size(); }
+inline bool Table::empty() const noexcept { return entries.empty(); }
 
 } // namespace quorvane::toml

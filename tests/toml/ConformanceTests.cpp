@@ -4,6 +4,9 @@
 // rejected, never mis-read.
 
 #include "toml/Parser.h"
+#include "toml/Writer.h"
+
+#include "TomlCompare.h"
 
 #include <gtest/gtest.h>
 
@@ -409,6 +412,13 @@ TEST (TomlConformance, ValidVectorsReadAsExpectedOrAreRefused)
         Json expected;
         ASSERT_TRUE (JsonReader (readFile (jsonPath)).read (expected)) << "unreadable " << jsonPath;
         EXPECT_EQ (compare (r.document(), expected, name), "");
+
+        // And the document survives a write and a second parse unchanged.
+        const auto written = toText (r.document());
+        const auto again = parse (written);
+        ASSERT_TRUE (again.ok()) << name << " written:\n" << written;
+        EXPECT_TRUE (quorvane::toml::testing::sameContent (r.document(), again.document())) << name << " written:\n" << written;
+        EXPECT_EQ (toText (again.document()), written) << name;
         ++accepted;
     }
     EXPECT_EQ (refused, outsideSubset.size()) << "a listed vector no longer exists";

@@ -17,9 +17,13 @@ int checkSubtree (const Table& t, std::uint64_t node, const std::string* low, co
         return 0;
     const auto& key = t.entries[node - 1].key;
     if (low != nullptr)
+    {
         EXPECT_LT (compareKeys (*low, key), 0);
+    }
     if (high != nullptr)
+    {
         EXPECT_GT (compareKeys (*high, key), 0);
+    }
     const auto& n = t.index[node - 1];
     const int l = checkSubtree (t, n.left, low, &key);
     const int r = checkSubtree (t, n.right, &key, high);

@@ -40,7 +40,9 @@ std::string writeAndCheck (const Table& t)
     EXPECT_EQ (w.failed, c.failed);
     EXPECT_EQ (w.count, c.count);
     if (! w.failed)
+    {
         EXPECT_EQ (w.text.size(), c.size);
+    }
     return w.failed ? std::string() : w.text;
 }
 
