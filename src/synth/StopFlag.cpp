@@ -2,5 +2,5 @@
 
 namespace vantor::synth
 {
-thread_local const std::atomic<std::uint8_t>* stopFlag = nullptr;
+thread_local constinit const std::atomic<std::uint8_t>* stopFlag = nullptr;
 }

@@ -9,5 +9,7 @@ namespace vantor::synth
 // place-search job points it at the main window's closing flag for the length of
 // the job; the flag holds 0 while the window lives and 1 once it is closing, so a
 // long synthesis loop can give up early. The synthesis only ever reads it.
-extern thread_local const std::atomic<std::uint8_t>* stopFlag;
+// constinit: statically initialised, so every access is a plain thread-local load
+// with no initialisation wrapper in between (which the sanitizers misread).
+extern thread_local constinit const std::atomic<std::uint8_t>* stopFlag;
 }
