@@ -224,7 +224,7 @@ TEST (TomlParser, TablesAndArrays)
                            "[[p]]\nx = 1\n[[p]]\nx = 2\n[p.q]\ny = 3\n"
                            "[a.b]\nc = 1\n[a]\nd = 2\n"
                            "[s]\nt.u = 1\nt.v = [ # c\n  1,\n  2, # c\n]\n"
-                           "[i]\nt = { a.b = 1, c = [{ d = 1 }, {}] }\nempty = [ ]\n");
+                           "[i]\nt = { a.b = 1, c = [{ d = 1 }, {}] }\nempty = [ ]\ntrailing = [1, 2, ]\n");
     EXPECT_EQ (at (t, "top").asInteger(), 1);
 
     const auto& p = at (t, "p").asTableArray();
@@ -259,6 +259,7 @@ TEST (TomlParser, TablesAndArrays)
     const auto& empty = at (at (t, "i").asTable(), "empty");
     EXPECT_EQ (empty.kind, Kind::Array);
     EXPECT_TRUE (empty.asArray().empty());
+    EXPECT_EQ (at (at (t, "i").asTable(), "trailing").asArray().size(), 2u);
 
     // Key locations: of the last part of a dotted key.
     EXPECT_EQ (at (t, "s").asTable().find ("t")->keyLocation, (Location { 13, 1, 0 }));
