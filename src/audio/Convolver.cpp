@@ -69,6 +69,12 @@ bool Convolver::prepare (int headLength, int maxIrLength, int crossfadeSamples, 
                   && loaderBlock.allocate ((std::size_t) largestFft) && headOld.allocate (chunk)
                   && headNew.allocate (chunk) && weights.allocate (chunk);
 
+        int mostPartitions = 1;
+        for (int s = 0; s < count; ++s)
+            mostPartitions = std::max (mostPartitions, table[(std::size_t) s].partitions);
+        historyTerms.assign ((std::size_t) mostPartitions, nullptr);
+        partitionTerms.assign ((std::size_t) mostPartitions, nullptr);
+
         lines.clear();
         lines.resize ((std::size_t) channels);
         for (auto& line : lines)
@@ -170,20 +176,20 @@ void Convolver::computeStage (int s, int slot, int c, int historyEntry) noexcept
     }
 
     const int bins = info.fftSize / 2 + 1;
-    const int stride = st.spectrumStride;
+    const auto stride = (std::size_t) st.spectrumStride;
     const int p = info.partitions;
-    float* acc = accumulator.data();
-    std::fill (acc, acc + 2 * bins, 0.0f);
     const float* history = st.history[(std::size_t) c].data();
     const float* partitions = path.partitions[(std::size_t) s].data();
     for (int k = 0; k < parts; ++k)
     {
         const int entry = ((historyEntry - k) % p + p) % p;
-        kernels::complexMultiplyAccumulate (history + (std::size_t) entry * (std::size_t) stride,
-                                            partitions + (std::size_t) k * (std::size_t) stride, acc, bins);
+        historyTerms[(std::size_t) k] = history + (std::size_t) entry * stride;
+        partitionTerms[(std::size_t) k] = partitions + (std::size_t) k * stride;
     }
+    float* acc = accumulator.data();
+    kernels::complexMultiplySum (historyTerms.data(), partitionTerms.data(), parts, acc, bins);
     // The partitions carry the 1 / fftSize of the inverse transform.
-    st.runFft.inverseUnscaled (acc, timeBlock.data());
+    st.runFft.inverseDestroying (acc, timeBlock.data());
     // Overlap-save: the second half holds the stage's part of the next block.
     copyFloats (out, timeBlock.data() + info.blockSize, info.blockSize);
 }

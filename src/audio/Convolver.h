@@ -140,6 +140,7 @@ private:
 
     // Audio-thread scratch.
     AlignedBuffer accumulator, timeBlock, headOld, headNew, weights;
+    std::vector<const float*> historyTerms, partitionTerms;  // one per partition
     // Loader scratch (message thread).
     AlignedBuffer loaderBlock;
 

@@ -131,6 +131,21 @@ void FftBlock::inverseUnscaled (const float* spectrum, float* block) noexcept
         std::memcpy (block, destination, sizeof (float) * (std::size_t) n);
 }
 
+void FftBlock::inverseDestroying (float* spectrum, float* block) noexcept
+{
+    if (n == 0)
+        return;
+    if (! isAligned (spectrum))
+    {
+        inverseUnscaled (spectrum, block);
+        return;
+    }
+    float* destination = isAligned (block) ? block : output.data();
+    fftwf_execute_dft_c2r (static_cast<fftwf_plan> (inversePlan), reinterpret_cast<fftwf_complex*> (spectrum), destination);
+    if (destination != block)
+        std::memcpy (block, destination, sizeof (float) * (std::size_t) n);
+}
+
 void FftBlock::inverse (const float* spectrum, float* block) noexcept
 {
     if (n == 0)

@@ -42,6 +42,9 @@ public:
     void inverse (const float* spectrum, float* block) noexcept;
     // As inverse, without the 1 / N scale (the convolver folds it into the IR).
     void inverseUnscaled (const float* spectrum, float* block) noexcept;
+    // As inverseUnscaled, using the spectrum itself as the transform's work area:
+    // the spectrum is destroyed. Saves a copy where the spectrum is scratch anyway.
+    void inverseDestroying (float* spectrum, float* block) noexcept;
     // accumulator += a × b, bin by bin.
     void multiplyAccumulate (const float* a, const float* b, float* accumulator) const noexcept;
 

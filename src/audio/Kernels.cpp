@@ -7,7 +7,7 @@
 // variant the processor supports. Rounding differs between the two only in the
 // last bits, well inside the convolver's float accuracy.
 #if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__) && ! defined(LOFTWRIGHT_SANITIZED)
- #define LOFTWRIGHT_CLONES __attribute__ ((target_clones ("arch=x86-64-v3", "default")))
+ #define LOFTWRIGHT_CLONES __attribute__ ((target_clones ("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #else
  #define LOFTWRIGHT_CLONES
 #endif
@@ -27,21 +27,86 @@ void complexMultiplyAccumulate (const float* __restrict a, const float* __restri
     }
 }
 
-LOFTWRIGHT_CLONES
-void firBlock (const float* __restrict h, int taps, const float* __restrict x,
-               float* __restrict out, int count) noexcept
+namespace
 {
-    for (int t = 0; t < count; ++t)
-        out[t] = 0.0f;
-    // Tap by tap over the whole block: each pass is a contiguous multiply-add that
-    // vectorises, where a dot product per sample would need a horizontal sum.
+// acc (=, or += when `add`) x × y over n interleaved complex values.
+template <int n, bool add>
+inline void complexProduct (const float* __restrict x, const float* __restrict y, float* __restrict acc) noexcept
+{
+    for (int k = 0; k < n; ++k)
+    {
+        const float xr = x[2 * k], xi = x[2 * k + 1];
+        const float yr = y[2 * k], yi = y[2 * k + 1];
+        const float re = xr * yr - xi * yi, im = xr * yi + xi * yr;
+        acc[2 * k] = add ? acc[2 * k] + re : re;
+        acc[2 * k + 1] = add ? acc[2 * k + 1] + im : im;
+    }
+}
+}
+
+LOFTWRIGHT_CLONES
+void complexMultiplySum (const float* const* a, const float* const* b, int terms, float* __restrict out,
+                         int complexCount) noexcept
+{
+    if (terms <= 0)
+    {
+        for (int k = 0; k < 2 * complexCount; ++k)
+            out[k] = 0.0f;
+        return;
+    }
+    // Tiles of 32 bins: the partial sums stay in the first-level cache while each
+    // term streams through. Spectra have N/2 + 1 bins; the odd one is done last.
+    constexpr int tile = 32;
+    int first = 0;
+    for (; first + tile <= complexCount; first += tile)
+    {
+        float* acc = out + 2 * first;
+        complexProduct<tile, false> (a[0] + 2 * first, b[0] + 2 * first, acc);
+        for (int i = 1; i < terms; ++i)
+            complexProduct<tile, true> (a[i] + 2 * first, b[i] + 2 * first, acc);
+    }
+    for (; first < complexCount; ++first)
+    {
+        float* acc = out + 2 * first;
+        complexProduct<1, false> (a[0] + 2 * first, b[0] + 2 * first, acc);
+        for (int i = 1; i < terms; ++i)
+            complexProduct<1, true> (a[i] + 2 * first, b[i] + 2 * first, acc);
+    }
+}
+
+namespace
+{
+// n outputs of the FIR, their sums held in registers across all taps.
+template <int n>
+inline void firOutputs (const float* __restrict h, int taps, const float* __restrict x, float* __restrict out) noexcept
+{
+    float acc[n] = {};
     for (int i = 0; i < taps; ++i)
     {
         const float c = h[i];
         const float* xi = x - i;
-        for (int t = 0; t < count; ++t)
-            out[t] += c * xi[t];
+        for (int t = 0; t < n; ++t)
+            acc[t] += c * xi[t];
     }
+    for (int t = 0; t < n; ++t)
+        out[t] = acc[t];
+}
+}
+
+LOFTWRIGHT_CLONES
+void firBlock (const float* __restrict h, int taps, const float* __restrict x,
+               float* __restrict out, int count) noexcept
+{
+    // Enough independent sums to hide the latency of the multiply-adds.
+    int t = 0;
+    for (; t + 64 <= count; t += 64)
+        firOutputs<64> (h, taps, x + t, out + t);
+    for (; t + 32 <= count; t += 32)
+        firOutputs<32> (h, taps, x + t, out + t);
+    for (; t + 8 <= count; t += 8)
+        firOutputs<8> (h, taps, x + t, out + t);
+    for (; t < count; ++t)
+        firOutputs<1> (h, taps, x + t, out + t);
 }
 
 LOFTWRIGHT_CLONES

@@ -5,6 +5,11 @@ namespace vantor::app::kernels
 // accumulator[k] += a[k] × b[k] for `complexCount` interleaved complex values.
 void complexMultiplyAccumulate (const float* a, const float* b, float* accumulator, int complexCount) noexcept;
 
+// out[k] = Σ_{i<terms} a[i][k] × b[i][k] for `complexCount` interleaved complex
+// values (out is overwritten; no terms gives zeros). Summing all terms of a bin
+// range before storing keeps the sum in cache instead of sweeping it once per term.
+void complexMultiplySum (const float* const* a, const float* const* b, int terms, float* out, int complexCount) noexcept;
+
 // Direct-form FIR over a block: out[t] = Σ_{i<taps} h[i] × x[t − i] for t < count,
 // where x points at the block's first sample and the `taps − 1` samples before it
 // are readable (the filter's history).
