@@ -121,8 +121,13 @@ bool Convolver::prepare (int headLength, int maxIrLength, int crossfadeSamples, 
                     const auto& info = table[(std::size_t) s];
                     ok = ok && path.partitions[(std::size_t) s].allocate ((std::size_t) info.partitions
                                                                           * (std::size_t) stages[(std::size_t) s].spectrumStride);
+                    if (info.partitions > 1)
+                        ok = ok && path.tails[(std::size_t) s].allocate ((std::size_t) stages[(std::size_t) s].spectrumStride);
+                    else
+                        path.tails[(std::size_t) s].release();
                 }
                 path.partitionCount.fill (0);
+                path.tailTerms.fill (0);
             }
             for (int s = 0; s < maxStages; ++s)
             {
@@ -188,10 +193,63 @@ void Convolver::computeStage (int s, int slot, int c, int historyEntry) noexcept
     }
     float* acc = accumulator.data();
     kernels::complexMultiplySum (historyTerms.data(), partitionTerms.data(), parts, acc, bins);
+    writeOutput (s, slot, c, acc);
+}
+
+void Convolver::writeOutput (int s, int slot, int c, float* spectrum) noexcept
+{
+    const auto& info = stageTable[(std::size_t) s];
     // The partitions carry the 1 / fftSize of the inverse transform.
-    st.runFft.inverseDestroying (acc, timeBlock.data());
+    stages[(std::size_t) s].runFft.inverseDestroying (spectrum, timeBlock.data());
     // Overlap-save: the second half holds the stage's part of the next block.
-    copyFloats (out, timeBlock.data() + info.blockSize, info.blockSize);
+    copyFloats (slots[(std::size_t) slot].output[(std::size_t) s][(std::size_t) c].data(),
+                timeBlock.data() + info.blockSize, info.blockSize);
+}
+
+void Convolver::advanceTail (int s, int slot, int c, int terms) noexcept
+{
+    // Partition k of the next completed block meets the spectrum k blocks older
+    // than it, which is (historyIndex − k): the index the next block will take,
+    // or, at the completion itself, the one it has just taken.
+    auto& path = slots[(std::size_t) slot].paths[(std::size_t) c];
+    const int done = path.tailTerms[(std::size_t) s];
+    if (terms <= done)
+        return;
+    const auto& info = stageTable[(std::size_t) s];
+    const auto& st = stages[(std::size_t) s];
+    const auto stride = (std::size_t) st.spectrumStride;
+    const int p = info.partitions;
+    const float* history = st.history[(std::size_t) c].data();
+    const float* partitions = path.partitions[(std::size_t) s].data();
+    int n = 0;
+    for (int k = done + 1; k <= terms; ++k, ++n)
+    {
+        historyTerms[(std::size_t) n] = history + (std::size_t) (((st.historyIndex - k) % p + p) % p) * stride;
+        partitionTerms[(std::size_t) n] = partitions + (std::size_t) k * stride;
+    }
+    kernels::complexMultiplySum (historyTerms.data(), partitionTerms.data(), n, path.tails[(std::size_t) s].data(),
+                                 info.fftSize / 2 + 1, done > 0);
+    path.tailTerms[(std::size_t) s] = terms;
+}
+
+void Convolver::completeStage (int s, int slot, int c) noexcept
+{
+    auto& path = slots[(std::size_t) slot].paths[(std::size_t) c];
+    const int parts = path.partitionCount[(std::size_t) s];
+    if (stageTable[(std::size_t) s].partitions == 1 || parts <= 1)
+    {
+        computeStage (s, slot, c, stages[(std::size_t) s].historyIndex);
+        return;
+    }
+    const auto& st = stages[(std::size_t) s];
+    advanceTail (s, slot, c, parts - 1);
+    const float* newest = st.history[(std::size_t) c].data() + (std::size_t) st.historyIndex * (std::size_t) st.spectrumStride;
+    const float* first = path.partitions[(std::size_t) s].data();
+    float* tail = path.tails[(std::size_t) s].data();
+    kernels::complexMultiplySum (&newest, &first, 1, tail, stageTable[(std::size_t) s].fftSize / 2 + 1, true);
+    // The tail is spent by the inverse transform; the next block's starts afresh.
+    writeOutput (s, slot, c, tail);
+    path.tailTerms[(std::size_t) s] = 0;
 }
 
 void Convolver::runChunk (const float* const* inputs, float* const* outputs, int offset, int count, bool fading) noexcept
@@ -265,12 +323,34 @@ void Convolver::runChunk (const float* const* inputs, float* const* outputs, int
         {
             float* input = st.input[(std::size_t) c].data();
             st.runFft.forward (input, st.history[(std::size_t) c].data() + (std::size_t) st.historyIndex * (std::size_t) st.spectrumStride);
-            computeStage (s, a, c, st.historyIndex);
+            completeStage (s, a, c);
             if (fading)
-                computeStage (s, b, c, st.historyIndex);
+                completeStage (s, b, c);
             copyFloats (input, input + info.blockSize, info.blockSize);
         }
         st.historyIndex = (st.historyIndex + 1) % info.partitions;
+    }
+
+    // The older partitions' share of each multi-partition stage is spread evenly
+    // over the samples of its block, so that the call in which the block completes
+    // does not carry it all.
+    for (int s = 0; s < numStages; ++s)
+    {
+        const auto& info = stageTable[(std::size_t) s];
+        if (info.partitions == 1)
+            continue;
+        const auto position = (long long) stages[(std::size_t) s].position;
+        for (int c = 0; c < numChannels; ++c)
+        {
+            for (int slot : { a, b })
+            {
+                if (slot == b && ! fading)
+                    break;
+                const int older = slots[(std::size_t) slot].paths[(std::size_t) c].partitionCount[(std::size_t) s] - 1;
+                if (older > 0)
+                    advanceTail (s, slot, c, (int) ((older * position + info.blockSize - 1) / info.blockSize));
+            }
+        }
     }
 }
 
@@ -294,7 +374,10 @@ bool Convolver::process (const float* const* inputs, float* const* outputs, int 
             const int p = stageTable[(std::size_t) s].partitions;
             const int entry = (stages[(std::size_t) s].historyIndex - 1 + p) % p;
             for (int c = 0; c < numChannels; ++c)
+            {
                 computeStage (s, next, c, entry);
+                slots[(std::size_t) next].paths[(std::size_t) c].tailTerms[(std::size_t) s] = 0;
+            }
         }
         state = crossfading;
         swap.store (crossfading, std::memory_order_relaxed);

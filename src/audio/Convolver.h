@@ -119,6 +119,12 @@ private:
         AlignedBuffer headTaps;
         std::array<AlignedBuffer, maxStages> partitions;  // P spectra each, pre-scaled by 1 / fftSize
         std::array<int, maxStages> partitionCount {};
+        // Stages of several partitions: the sum over partitions 1 and up for the
+        // next completed block, built up while that block is still arriving so that
+        // the completion itself only adds partition 0. `tailTerms` counts the
+        // partitions summed so far.
+        std::array<AlignedBuffer, maxStages> tails;
+        std::array<int, maxStages> tailTerms {};
     };
 
     struct Slot
@@ -130,6 +136,9 @@ private:
     };
 
     void computeStage (int s, int slot, int c, int historyEntry) noexcept;
+    void completeStage (int s, int slot, int c) noexcept;
+    void advanceTail (int s, int slot, int c, int terms) noexcept;
+    void writeOutput (int s, int slot, int c, float* spectrum) noexcept;
     void runChunk (const float* const* inputs, float* const* outputs, int offset, int count, bool fading) noexcept;
     void loadSlot (int slot);
 

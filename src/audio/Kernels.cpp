@@ -46,30 +46,34 @@ inline void complexProduct (const float* __restrict x, const float* __restrict y
 
 LOFTWRIGHT_CLONES
 void complexMultiplySum (const float* const* a, const float* const* b, int terms, float* __restrict out,
-                         int complexCount) noexcept
+                         int complexCount, bool accumulate) noexcept
 {
     if (terms <= 0)
     {
-        for (int k = 0; k < 2 * complexCount; ++k)
-            out[k] = 0.0f;
+        if (! accumulate)
+            for (int k = 0; k < 2 * complexCount; ++k)
+                out[k] = 0.0f;
         return;
     }
     // Tiles of 32 bins: the partial sums stay in the first-level cache while each
     // term streams through. Spectra have N/2 + 1 bins; the odd one is done last.
     constexpr int tile = 32;
+    const int firstAdded = accumulate ? 0 : 1;
     int first = 0;
     for (; first + tile <= complexCount; first += tile)
     {
         float* acc = out + 2 * first;
-        complexProduct<tile, false> (a[0] + 2 * first, b[0] + 2 * first, acc);
-        for (int i = 1; i < terms; ++i)
+        if (! accumulate)
+            complexProduct<tile, false> (a[0] + 2 * first, b[0] + 2 * first, acc);
+        for (int i = firstAdded; i < terms; ++i)
             complexProduct<tile, true> (a[i] + 2 * first, b[i] + 2 * first, acc);
     }
     for (; first < complexCount; ++first)
     {
         float* acc = out + 2 * first;
-        complexProduct<1, false> (a[0] + 2 * first, b[0] + 2 * first, acc);
-        for (int i = 1; i < terms; ++i)
+        if (! accumulate)
+            complexProduct<1, false> (a[0] + 2 * first, b[0] + 2 * first, acc);
+        for (int i = firstAdded; i < terms; ++i)
             complexProduct<1, true> (a[i] + 2 * first, b[i] + 2 * first, acc);
     }
 }

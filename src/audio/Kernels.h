@@ -6,9 +6,11 @@ namespace vantor::app::kernels
 void complexMultiplyAccumulate (const float* a, const float* b, float* accumulator, int complexCount) noexcept;
 
 // out[k] = Σ_{i<terms} a[i][k] × b[i][k] for `complexCount` interleaved complex
-// values (out is overwritten; no terms gives zeros). Summing all terms of a bin
+// values; with `accumulate` the sum is added to out instead (no terms: out is
+// zeroed, or left as it is). Summing all terms of a bin
 // range before storing keeps the sum in cache instead of sweeping it once per term.
-void complexMultiplySum (const float* const* a, const float* const* b, int terms, float* out, int complexCount) noexcept;
+void complexMultiplySum (const float* const* a, const float* const* b, int terms, float* out, int complexCount,
+                         bool accumulate = false) noexcept;
 
 // Direct-form FIR over a block: out[t] = Σ_{i<taps} h[i] × x[t − i] for t < count,
 // where x points at the block's first sample and the `taps − 1` samples before it
