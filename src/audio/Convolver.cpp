@@ -45,7 +45,7 @@ bool Convolver::prepare (int headLength, int maxIrLength, int crossfadeSamples, 
     {
         const bool growing = u < std::max<long long> (uniformBlock, headLength);
         const long long p = growing ? 1 : std::max<long long> (1, (maxIrLength - offset + u - 1) / u);
-        table[(std::size_t) count] = { (int) u, (int) p, (int) offset, (int) (2 * u), (int) (2 * u) };
+        table[(std::size_t) count] = { (int) u, (int) p, (int) offset, (int) (2 * u), (int) (2 * u + 2) };
         offset += u * p;
         ++count;
         if (! growing)

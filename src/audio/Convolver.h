@@ -35,7 +35,7 @@ public:
         int partitions = 0;    // P
         int offset = 0;        // first IR tap the stage covers
         int fftSize = 0;       // 2B
-        int spectrumSize = 0;  // floats per spectrum
+        int spectrumSize = 0;  // floats per spectrum: fftSize / 2 + 1 complex values
     };
 
     static constexpr int maxStages = 16;
@@ -75,7 +75,10 @@ public:
     // channels, no samples, a null channel, a non-finite sample, a rate the
     // resampler refuses); a refused IR also drops any IR still pending, so that an
     // older IR is never exchanged in after a newer one failed. Message thread.
-    bool loadImpulse (const float* const* irChannels, int channelCount, int length, double irRate);
+    // `level` (finite) scales the matched IR: an output gain that belongs to this IR,
+    // so an exchange never plays the old IR at the new one's level.
+    bool loadImpulse (const float* const* irChannels, int channelCount, int length, double irRate,
+                      float level = 1.0f);
 
     // Linear gain that brings the IR's 2 kHz-weighted mean spectral power (first
     // second at most, measured at `sampleRate`) to that of a unit impulse, within

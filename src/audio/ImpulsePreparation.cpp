@@ -77,7 +77,7 @@ float Convolver::loudnessGain (const std::vector<std::vector<float>>& irChannels
     return std::clamp (gain, minimumGain, maximumGain);
 }
 
-bool Convolver::loadImpulse (const float* const* irChannels, int channelCount, int length, double irRate)
+bool Convolver::loadImpulse (const float* const* irChannels, int channelCount, int length, double irRate, float level)
 {
     // A refused IR also withdraws the one still pending: the caller asked for a newer
     // IR, and the older one must not be exchanged in later as if it were that one.
@@ -89,7 +89,7 @@ bool Convolver::loadImpulse (const float* const* irChannels, int channelCount, i
         pendingSamples = 0;
         return false;
     };
-    if (irChannels == nullptr || channelCount < 1 || length <= 0)
+    if (irChannels == nullptr || channelCount < 1 || length <= 0 || ! std::isfinite (level))
         return refuse();
 
     const int used = channelCount < 2 ? 1 : 2;
@@ -120,7 +120,9 @@ bool Convolver::loadImpulse (const float* const* irChannels, int channelCount, i
         }
 
         const int n = (int) prepared.front().size();
-        const float gain = loudnessOn ? loudnessGain (prepared, n) : 1.0f;
+        // The level rides in the slot's taps, so during an exchange each IR is heard
+        // at its own level.
+        const float gain = (loudnessOn ? loudnessGain (prepared, n) : 1.0f) * level;
         for (auto& channel : prepared)
         {
             for (auto& x : channel)

@@ -196,6 +196,28 @@ TEST (Convolver, RandomIrMatchesDirectConvolution)
     }
 }
 
+TEST (Convolver, BlocksLargerThanExpectedAreProcessedInPieces)
+{
+    // A device may grow its period without restarting: one call of 10000 samples
+    // gives what 64-sample calls give, not silence.
+    const auto ir = noise (20000, 12);
+    const auto x = noise (30000, 13);
+    std::vector<std::vector<float>> outputs;
+    for (const int block : { 64, 10000 })
+    {
+        Mono m;
+        EXPECT_TRUE (m.load (ir));
+        m.runSilence (1);
+        outputs.push_back (m.run (x, { block }));
+    }
+    double peak = 0.0;
+    for (const float v : outputs[0])
+        peak = std::max (peak, (double) std::abs (v));
+    ASSERT_GT (peak, 1.0);
+    for (std::size_t i = 0; i < x.size(); ++i)
+        ASSERT_NEAR (outputs[1][i], outputs[0][i], 1e-6 * peak) << i;
+}
+
 TEST (Convolver, IrLongerThanTheLayoutIsCut)
 {
     Mono m (1, 4096);  // stages cover taps up to 4096

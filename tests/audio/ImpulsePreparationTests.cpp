@@ -174,6 +174,12 @@ TEST (ImpulsePreparation, LoadImpulseScalesByTheLoudnessGain)
     ASSERT_TRUE (l.load (impulse (1000, 0.5f), 48000.0));
     EXPECT_NEAR (l.conv.pendingImpulse()[0][0], 1.0f, 1e-6f);
 
+    // The IR's own level rides on top of the matching gain.
+    const auto half = impulse (1000, 0.5f);
+    const float* hp = half.data();
+    ASSERT_TRUE (l.conv.loadImpulse (&hp, 1, 1000, 48000.0, 0.25f));
+    EXPECT_NEAR (l.conv.pendingImpulse()[0][0], 0.25f, 1e-6f);
+
     // A silent IR stays silent with gain 1.
     ASSERT_TRUE (l.load (std::vector<float> (500, 0.0f), 48000.0));
     EXPECT_EQ (l.conv.pendingImpulse()[0], std::vector<float> (500, 0.0f));
@@ -213,6 +219,10 @@ TEST (ImpulsePreparation, RefusedIrReportsFailureAndDropsThePendingOne)
 
     Loader l;
     EXPECT_FALSE (l.conv.loadImpulse (nullptr, 1, 10, 48000.0));
+    const float unit = 1.0f;
+    const float* up = &unit;
+    EXPECT_FALSE (l.conv.loadImpulse (&up, 1, 1, 48000.0, inf));
+    EXPECT_FALSE (l.conv.loadImpulse (&up, 1, 1, 48000.0, nan));
     const float one = 1.0f;
     const float* p = &one;
     EXPECT_FALSE (l.conv.loadImpulse (&p, 1, 0, 48000.0));
