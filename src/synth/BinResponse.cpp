@@ -295,19 +295,41 @@ std::complex<double> binResponse (RenderContext& ctx, std::size_t k)
             }
         }
 
-        Cx Y, Yr;
+        // Each point's images: amplitude · M · delay. The off-axis loss is 1 below
+        // 1 kHz, complete (and prepared) above the rated frequency, computed between.
+        double gr[pointsPerCone];
+        double gi[pointsPerCone];
         const std::size_t base = d * field.perDriver;
+        const SeenSource* seen = field.seen.data() + base;
+        const double* amplitude = field.amplitude.data() + base;
+        const double* topLoss = field.topLoss.data() + base;
+        const Cx* coarse = coarseRow + base;
+        const Cx* fine = fineRow + base;
+        const Cx q = mb.q;
+        const bool flat = mb.figure8 || mb.kf == 0.0;
         for (int p = 0; p < pointsPerCone; ++p)
         {
-            Cx g;
+            double sr = 0.0, si = 0.0;
             for (std::size_t img = 0; img < images; ++img)
             {
-                const std::size_t idx = base + static_cast<std::size_t> (p) * images + img;
-                const Cx phase = coarseRow[idx] * fineRow[idx];
-                g += M (field.seen[idx]) * phase * field.amplitude[idx];
+                const std::size_t i = static_cast<std::size_t> (p) * images + img;
+                const Cx phase = coarse[i] * fine[i];
+                double loss = amplitude[i];
+                if (! flat)
+                    loss *= mb.top ? topLoss[i] : std::exp (seen[i].tilt * mb.kf);
+                const double mr = (seen[i].alpha + seen[i].beta * q.re) * loss;
+                const double mi = (seen[i].beta * q.im) * loss;
+                sr += mr * phase.re - mi * phase.im;
+                si += mr * phase.im + mi * phase.re;
             }
+            gr[p] = sr;
+            gi[p] = si;
+        }
+        Cx Y, Yr;
+        for (int p = 0; p < pointsPerCone; ++p)
+        {
             const Cx V = Cx (vr[p], vi[p]) * C;
-            Y += V * g;
+            Y += V * Cx (gr[p], gi[p]);
             if (room)
                 Yr += V * points[p].weight * expj (kw * points[p].z);
         }

@@ -164,12 +164,15 @@ void prepareConeField (RenderContext& ctx)
     field.amplitude.reserve (count);
     field.seen.reserve (count);
     field.lag.reserve (count);
+    field.topLoss.reserve (count);
+    const double topGain = topTiltGain (cab);
     for (const auto& points : ctx.conePoints)
         for (const auto& p : points)
             forFloorImages (cab, ctx.floorY, p.y, [&] (double y, double a) {
                 const SeenSource seen = seeSource (cab, ctx.mic, p.x - ctx.mic.x, y - ctx.mic.y, p.z - ctx.mic.z);
                 field.amplitude.push_back (p.weight * a / seen.distance);
                 field.seen.push_back (seen);
+                field.topLoss.push_back (std::exp (seen.tilt * topGain));
                 field.lag.push_back (seen.distance / soundSpeed - ctx.firstArrival);
             });
 
@@ -245,9 +248,12 @@ MicBin micBin (const Cab& cab, double f)
         const double octaves = std::clamp (std::log2 (f / 1000.0) / std::log2 (cab.micOffAxisHz / 1000.0), 0.0, 1.0);
         // 10^(t·(-0.25·dB)·octaves/20) = exp(t·kf)
         m.kf = (-0.25 * cab.micOffAxisDb) * octaves / 20.0 * std::log (10.0);
+        m.top = octaves == 1.0;
     }
     return m;
 }
+
+double topTiltGain (const Cab& cab) { return (-0.25 * cab.micOffAxisDb) * 1.0 / 20.0 * std::log (10.0); }
 
 SeenSource seeSource (const Cab& cab, const MicFrame& frame, double dx, double dy, double dz)
 {

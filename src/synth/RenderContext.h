@@ -63,7 +63,11 @@ struct MicBin
     Cx q;           // 1/(j·f), times the proximity corner's high-pass when it has one
     double kf = 0;  // natural-log gain per unit of tilt
     bool figure8 = false;
+    bool top = false; // at or above the rated off-axis frequency: the loss is complete
 };
+
+// kf of MicBin at and above the rated off-axis frequency, where the loss stops growing.
+double topTiltGain (const Cab& cab);
 
 MicBin micBin (const Cab& cab, double f);
 SeenSource seeSource (const Cab& cab, const MicFrame& frame, double dx, double dy, double dz);
@@ -95,6 +99,7 @@ struct ConeField
     std::size_t perDriver = 0;     // 112 · images
     std::vector<double> amplitude; // cone weight · image weight / distance
     std::vector<SeenSource> seen;
+    std::vector<double> topLoss;   // exp(tilt · topTiltGain): the off-axis loss once complete
     std::vector<double> lag;       // distance/343 - t0, seconds
     std::size_t block = 1;
     std::vector<Cx> fine;          // [k % block][index]
