@@ -127,8 +127,12 @@ TEST (Render, DirectSoundNearerThanTheConeIsKept)
     ASSERT_TRUE (withHorn.hasHorn);
     Cab without = withHorn;
     without.hasHorn = false;
-    // The same time zero for both, so that their difference is the horn alone.
-    without.firstArrivalS = withHorn.firstArrivalS = firstDirectArrival (withHorn);
+    // Without the horn the cone would set time zero; hold it at the horn's arrival
+    // (straight out of its mouth to the microphone) so the difference is the horn alone.
+    const double r = withHorn.effectiveRadiusM;
+    const double mx = withHorn.driverXy[0].x + r * withHorn.micX;
+    const double my = withHorn.driverXy[0].y + r * withHorn.micY;
+    without.firstArrivalS = std::hypot (mx - withHorn.hornX, my - withHorn.hornY, withHorn.micDistanceM + withHorn.hornExtraDepthM) / 343.0;
     const auto a = render (withHorn, 16384, 0);
     const auto b = render (without, 16384, 0);
     ASSERT_EQ (a.size(), b.size());
