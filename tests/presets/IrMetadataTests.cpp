@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 using namespace vantor;
 
@@ -172,4 +173,30 @@ TEST (IrMetadata, SettingWithoutPresetTextCarriesNoPresetChunk)
     const auto meta = wavMetadata (s, { 1, "Default", "" }, nullptr);
     EXPECT_EQ (meta.presetText, "");
     EXPECT_NE (meta.name, "Default"); // an empty text matches no baseline
+}
+
+TEST (IrMetadata, ExportedFileCarriesAReadablePresetChunk)
+{
+    State s = defaultState();
+    s.eq.on = true;
+    s.eq.bells[1].db = 2.5;
+    const auto meta = wavMetadata (s, { 1, "Mine \"2\"", stateToToml (s) }, nullptr);
+    const std::vector<float> ir { 1.0f, -0.5f, 0.25f };
+    const auto file = writeWav (ir.data(), ir.data() + ir.size(), 48000, 24, &meta);
+
+    // Walk the top-level chunks to the preset chunk, as a reader of our files would.
+    std::string preset;
+    for (size_t at = 12; at + 8 <= file.size();)
+    {
+        const std::string id (file.begin() + long (at), file.begin() + long (at + 4));
+        const size_t size = size_t (file[at + 4]) | size_t (file[at + 5]) << 8 | size_t (file[at + 6]) << 16
+                          | size_t (file[at + 7]) << 24;
+        if (id == "vntr")
+            preset.assign (file.begin() + long (at + 8), file.begin() + long (at + 8 + size - 1));
+        at += 8 + size + (size % 2);
+    }
+    EXPECT_EQ (preset, meta.presetText);
+    const auto back = stateFromToml (preset.data(), preset.size());
+    ASSERT_TRUE (back.has_value());
+    EXPECT_EQ (*back, s);
 }
