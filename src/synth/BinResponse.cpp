@@ -282,15 +282,42 @@ std::complex<double> binResponse (RenderContext& ctx, std::size_t k)
             }
         if (d < cab.driverModes.size())
         {
+            // Modes in batches; within a batch four points at a time keep their sums
+            // in registers (each point still adds its modes in list order).
             const auto& modes = cab.driverModes[d];
-            for (std::size_t i = 0; i < modes.size(); ++i)
+            constexpr std::size_t batch = 32;
+            double mr[batch];
+            double mi[batch];
+            const double* shapes[batch];
+            for (std::size_t first = 0; first < modes.size(); first += batch)
             {
-                const Cx m = modes[i].amplitude * bp (f, modes[i].hz, modes[i].q);
-                const double* shape = ctx.modeShapes[d][i].data();
-                for (int p = 0; p < pointsPerCone; ++p)
+                const std::size_t count = std::min (batch, modes.size() - first);
+                for (std::size_t i = 0; i < count; ++i)
                 {
-                    vr[p] += shape[p] * m.re;
-                    vi[p] += shape[p] * m.im;
+                    const auto& mode = modes[first + i];
+                    const Cx m = mode.amplitude * bp (f, mode.hz, mode.q);
+                    mr[i] = m.re;
+                    mi[i] = m.im;
+                    shapes[i] = ctx.modeShapes[d][first + i].data();
+                }
+                for (int p = 0; p < pointsPerCone; p += 4)
+                {
+                    double r0 = vr[p], r1 = vr[p + 1], r2 = vr[p + 2], r3 = vr[p + 3];
+                    double i0 = vi[p], i1 = vi[p + 1], i2 = vi[p + 2], i3 = vi[p + 3];
+                    for (std::size_t i = 0; i < count; ++i)
+                    {
+                        const double* sh = shapes[i] + p;
+                        r0 += sh[0] * mr[i];
+                        r1 += sh[1] * mr[i];
+                        r2 += sh[2] * mr[i];
+                        r3 += sh[3] * mr[i];
+                        i0 += sh[0] * mi[i];
+                        i1 += sh[1] * mi[i];
+                        i2 += sh[2] * mi[i];
+                        i3 += sh[3] * mi[i];
+                    }
+                    vr[p] = r0, vr[p + 1] = r1, vr[p + 2] = r2, vr[p + 3] = r3;
+                    vi[p] = i0, vi[p + 1] = i1, vi[p + 2] = i2, vi[p + 3] = i3;
                 }
             }
         }
