@@ -217,3 +217,43 @@ TEST (BinResponse, AllocatesNothingPerBin)
         binResponse (ctx, k);
     EXPECT_EQ (counter.count(), 0);
 }
+
+TEST (BinResponse, SwitchesThatMustLeaveTheSpectrumAlone)
+{
+    Cab base = oneDriverCab();
+    base.cavityModes = { { 343.0 / (2.0 * base.baffleDepthM), 5.0, 0.3 } }; // the front-to-back mode
+    auto spectrumOf = [] (const Cab& cab) {
+        auto ctx = makeRenderContext (cab, 1024);
+        std::vector<std::complex<double>> out;
+        for (std::size_t k = 1; k <= 512; k += 3)
+            out.push_back (binResponse (ctx, k));
+        return out;
+    };
+    struct Case
+    {
+        const char* what;
+        void (*before) (Cab&);
+        void (*change) (Cab&);
+        bool changes;
+    };
+    const Case cases[] = {
+        { "the front-to-back cavity mode in a fully open back", [] (Cab& c) { c.openBack = true; }, [] (Cab& c) { c.cavityModes.clear(); }, false },
+        { "the front-to-back cavity mode in a half back", [] (Cab& c) { c.openBack = c.halfBack = true; }, [] (Cab& c) { c.cavityModes.clear(); }, true },
+        { "an open-back tail level without a box tail", [] (Cab& c) { c.openBack = true; }, [] (Cab& c) { c.boxTailOpenGain = 2.0; }, false },
+        { "a back wall behind a closed box", [] (Cab&) {}, [] (Cab& c) { c.backWallM = 0.4; c.backWallReflection = 0.8; }, false },
+        { "a back wall behind an open box", [] (Cab& c) { c.openBack = true; }, [] (Cab& c) { c.backWallM = 0.4; c.backWallReflection = 0.8; }, true },
+        { "a port size on a closed box", [] (Cab&) {}, [] (Cab& c) { c.portAreaCm2 = 400.0; }, false },
+        { "a horn level without a horn", [] (Cab&) {}, [] (Cab& c) { c.hornLevelDb = 12.0; }, false },
+        { "an echo level in a fully open back", [] (Cab& c) { c.openBack = true; }, [] (Cab& c) { c.boxEchoLevel = 0.3; }, false },
+        { "an echo level in a closed box", [] (Cab&) {}, [] (Cab& c) { c.boxEchoLevel = 0.3; }, true },
+        { "a jitter time without a decoupled floor", [] (Cab&) {}, [] (Cab& c) { c.coneFloorJitterMs = 2.0; }, false },
+    };
+    for (const auto& c : cases)
+    {
+        Cab a = base;
+        c.before (a);
+        Cab b = a;
+        c.change (b);
+        EXPECT_EQ (spectrumOf (a) != spectrumOf (b), c.changes) << c.what;
+    }
+}
