@@ -1,16 +1,14 @@
 #include "presets/PresetText.h"
 
+#include "support/CommaLocale.h"
+
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <cstdlib>
-#include <filesystem>
 #include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
 
-#include <unistd.h>
 
 using namespace vantor;
 
@@ -230,30 +228,11 @@ TEST (PresetTextRead, HeaderLikeStringsRoundTrip)
     EXPECT_EQ (*back, s);
 }
 
-namespace
-{
-// Switches the process to a locale with a decimal comma: an installed one, else one
-// compiled into a temporary folder (glibc reads LOCPATH on every setlocale call).
-bool switchToCommaLocale (std::filesystem::path& compiled)
-{
-    for (const char* name : { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8" })
-        if (std::setlocale (LC_ALL, name) != nullptr)
-            return true;
-    compiled = std::filesystem::temp_directory_path() / ("loftwright-locale-" + std::to_string (::getpid()));
-    std::filesystem::create_directories (compiled);
-    const std::string command = "localedef -i de_DE -f UTF-8 \"" + (compiled / "de_DE.UTF-8").string() + "\" >/dev/null 2>&1";
-    if (std::system (command.c_str()) != 0)
-        return false;
-    ::setenv ("LOCPATH", compiled.c_str(), 1);
-    return std::setlocale (LC_ALL, "de_DE.UTF-8") != nullptr;
-}
-}
-
 TEST (PresetTextRead, NumbersIgnoreTheProcessLocale)
 {
-    std::filesystem::path compiled;
-    const bool switched = switchToCommaLocale (compiled);
-    const bool comma = switched && std::localeconv()->decimal_point[0] == ',';
+    CommaLocale comma;
+    if (! comma.active())
+        GTEST_SKIP() << "no locale with a decimal comma available";
 
     State s = defaultState();
     s.blend = 0.125;
@@ -262,15 +241,6 @@ TEST (PresetTextRead, NumbersIgnoreTheProcessLocale)
     const auto text = stateToToml (s);
     const auto back = read (text);
 
-    std::setlocale (LC_ALL, "C");
-    if (! compiled.empty())
-    {
-        ::unsetenv ("LOCPATH");
-        std::error_code ec;
-        std::filesystem::remove_all (compiled, ec);
-    }
-    if (! comma)
-        GTEST_SKIP() << "no locale with a decimal comma available";
     EXPECT_NE (text.find ("blend = 0.125\n"), std::string::npos);
     EXPECT_NE (text.find ("q = 2.50\n"), std::string::npos);
     ASSERT_TRUE (back.has_value());

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
+#include "support/CommaLocale.h"
 
 using namespace vantor;
 
@@ -70,9 +70,9 @@ TEST (FormatTrimmed, NeverTruncatesLongNumbers)
 
 TEST (FormatTrimmed, IgnoresTheProcessLocale)
 {
-    const char* chosen = std::setlocale (LC_ALL, "de_DE.UTF-8");
-    if (chosen == nullptr)
-        chosen = std::setlocale (LC_ALL, "fr_FR.UTF-8");
+    CommaLocale comma;
+    if (! comma.active())
+        GTEST_SKIP() << "no locale with a decimal comma";
     EXPECT_EQ (formatTrimmed (3, 0.35), "0.35");
-    std::setlocale (LC_ALL, "C");
+    EXPECT_EQ (formatTrimmed (1, -1234.5), "-1234.5");
 }
