@@ -297,17 +297,22 @@ TEST (ConvolverCrossfade, NewIrEntersInSteadyState)
 {
     // Exchanging during continuous input: after the crossfade the output is exactly
     // the new IR's convolution of the whole input, including input heard before it.
-    Mono m (500);
+    // The exchange comes part-way through the uniform stage's block, and right at
+    // its boundary.
     const auto first = noise (9000, 1), second = noise (9000, 2);
-    ASSERT_TRUE (m.load (first));
     const auto x = noise (40000, 3);
-    std::vector<float> head (x.begin(), x.begin() + 20000), tail (x.begin() + 20000, x.end());
-    m.run (head, { 256 });
-    ASSERT_TRUE (m.load (second));
-    const auto y = m.run (tail, { 256 });
     const auto ref = directConvolution (x, second, (int) x.size());
-    for (std::size_t i = 500; i < tail.size(); ++i)
-        ASSERT_NEAR (y[i], ref[20000 + i], 1e-3) << i;
+    for (const int split : { 20000, 20480 })
+    {
+        Mono m (500);
+        ASSERT_TRUE (m.load (first));
+        std::vector<float> head (x.begin(), x.begin() + split), tail (x.begin() + split, x.end());
+        m.run (head, { 256 });
+        ASSERT_TRUE (m.load (second));
+        const auto y = m.run (tail, { 256 });
+        for (std::size_t i = 500; i < tail.size(); ++i)
+            ASSERT_NEAR (y[i], ref[(std::size_t) split + i], 1e-3) << split << " " << i;
+    }
 }
 
 TEST (Convolver, TwoChannelsUseTheirOwnPathsAndShareAMonoIr)
