@@ -1,0 +1,404 @@
+#include "presets/PresetStore.h"
+
+#include "appkit/Migration.h"
+#include "presets/Identity.h"
+#include "presets/Places.h"
+#include "presets/PresetText.h"
+#include "presets/Trash.h"
+#include "synth/Description.h"
+#include "toml/Parser.h"
+#include "toml/Writer.h"
+
+#include "CabData.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vantor::app
+{
+namespace
+{
+namespace fs = std::filesystem;
+namespace toml = quorvane::toml;
+using quorvane::appkit::presetmenu::Input;
+using quorvane::appkit::presetmenu::Step;
+
+const char* const menuTitle = "Bass Presets";
+const char* const defaultLabel = "Default Bass Preset";
+
+juce::String utf8 (const std::string& s)
+{
+    return juce::String::fromUTF8 (s.data(), (int) s.size());
+}
+
+juce::String quotedName (const juce::String& name)
+{
+    return "\"" + name + "\"";
+}
+
+// Reads a regular file of at most maxUserPresetBytes without following a link or
+// blocking on a special file that took its place since it was listed.
+enum class ReadOutcome { ok, unreadable, skip };
+
+ReadOutcome readPresetFile (const fs::path& path, std::string& bytes)
+{
+    const int fd = ::open (path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ELOOP ? ReadOutcome::skip : ReadOutcome::unreadable;
+    struct stat st {};
+    ReadOutcome outcome = ReadOutcome::ok;
+    if (::fstat (fd, &st) != 0)
+        outcome = ReadOutcome::unreadable;
+    else if (! S_ISREG (st.st_mode) || st.st_size > maxUserPresetBytes)
+        outcome = ReadOutcome::skip;
+    else
+    {
+        bytes.resize (std::size_t (maxUserPresetBytes) + 1);
+        std::size_t filled = 0;
+        while (filled < bytes.size())
+        {
+            const auto n = ::read (fd, bytes.data() + filled, bytes.size() - filled);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+            {
+                outcome = ReadOutcome::unreadable;
+                break;
+            }
+            if (n == 0)
+                break;
+            filled += std::size_t (n);
+        }
+        if (filled > std::size_t (maxUserPresetBytes))
+            outcome = ReadOutcome::skip; // grew since it was listed
+        bytes.resize (outcome == ReadOutcome::ok ? filled : 0);
+    }
+    ::close (fd);
+    return outcome;
+}
+
+// Writes the whole file under a hidden temporary name and renames it over the target,
+// so a save that is interrupted never leaves a half-written preset in the menu.
+bool writeReplacing (const juce::File& file, const std::string& bytes)
+{
+    const auto temp = quorvane::appkit::migration::tempSibling (file);
+    const std::string tempPath = temp.getFullPathName().toStdString();
+    const int fd = ::open (tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    std::size_t done = 0;
+    while (ok && done < bytes.size())
+    {
+        const auto n = ::write (fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            done += std::size_t (n);
+    }
+    ok = ::fsync (fd) == 0 && ok;
+    ok = ::close (fd) == 0 && ok;
+    ok = ok && ::rename (tempPath.c_str(), file.getFullPathName().toRawUTF8()) == 0;
+    if (! ok)
+        ::unlink (tempPath.c_str());
+    return ok;
+}
+}
+
+const std::vector<PresetInfo>& builtInPresets()
+{
+    static const std::vector<PresetInfo> list = [] {
+        std::vector<PresetInfo> presets;
+        for (int i = 0; i < CabData::namedResourceListSize; ++i)
+        {
+            const juce::String file (CabData::originalFilenames[i]);
+            if (! file.endsWithIgnoreCase (".toml"))
+                continue;
+            int size = 0;
+            const char* data = CabData::getNamedResource (CabData::namedResourceList[i], size);
+            presets.push_back (presetInfo (juce::String::fromUTF8 (data, size), file));
+        }
+        // Byte order of the UTF-8 texts: std::string compares its chars as unsigned.
+        std::sort (presets.begin(), presets.end(), [] (const PresetInfo& a, const PresetInfo& b) {
+            const auto sa = a.style.toStdString(), sb = b.style.toStdString();
+            if (sa != sb)
+                return sa < sb;
+            return a.name.toStdString() < b.name.toStdString();
+        });
+        return presets;
+    }();
+    return list;
+}
+
+juce::File userPresetsFolder()
+{
+    return places::forName (places::settingsFolder(), places::documentsFolder(), utf8 (std::string (productIdentity.product)))
+        .presetsFolder;
+}
+
+std::vector<UserPreset> listUserPresets (const juce::File& folder)
+{
+    std::vector<UserPreset> presets;
+    if (folder.getFullPathName().isEmpty())
+        return presets;
+
+    std::error_code ec;
+    fs::directory_iterator it (fs::path (folder.getFullPathName().toStdString()), ec);
+    for (; ! ec && it != fs::directory_iterator(); it.increment (ec))
+    {
+        const auto& path = it->path();
+        const std::string name = path.filename().string();
+        // Hidden files include an interrupted save's temporary.
+        if (name.empty() || name.front() == '.' || ! name.ends_with (".toml"))
+            continue;
+        std::error_code statError;
+        const auto status = fs::symlink_status (path, statError);
+        if (statError || ! fs::is_regular_file (status))
+            continue;
+        const auto size = fs::file_size (path, statError);
+        if (statError || size > std::uintmax_t (maxUserPresetBytes))
+            continue;
+
+        std::string bytes;
+        if (readPresetFile (path, bytes) == ReadOutcome::skip)
+            continue;
+        const juce::File file (utf8 (path.string()));
+        const auto text = juce::String::createStringFromData (bytes.data(), (int) bytes.size());
+        presets.push_back ({ presetInfo (text, file.getFileNameWithoutExtension()).name, text, file });
+    }
+
+    std::sort (presets.begin(), presets.end(), [] (const UserPreset& a, const UserPreset& b) {
+        return a.name.compareNatural (b.name, false) < 0;
+    });
+    return presets;
+}
+
+PresetInfo presetInfo (const juce::String& text, const juce::String& fallbackName)
+{
+    PresetInfo info { {}, fallbackName, text };
+    const auto parsed = toml::parse (text.toStdString(), 0);
+    if (! parsed)
+        return info;
+    const auto& root = parsed.document();
+    if (const auto* e = root.find ("name"); e != nullptr && e->value.stringIf() != nullptr)
+        info.name = utf8 (e->value.asString());
+    if (const auto* e = root.find ("style"); e != nullptr && e->value.stringIf() != nullptr)
+        info.style = utf8 (e->value.asString());
+    return info;
+}
+
+bool micModelKnown (const MicPlacement& placement)
+{
+    if (placement.model.empty())
+        return true;
+    const auto& ids = currentCatalogue().micIds;
+    return std::find (ids.begin(), ids.end(), placement.model) != ids.end();
+}
+
+std::optional<State> parseAndValidate (const std::string& text)
+{
+    auto state = stateFromToml (text.data(), text.size());
+    if (! state || cabinetIndex (state->box) < 0 || ! micModelKnown (state->micA) || ! micModelKnown (state->micB))
+        return std::nullopt;
+    return state;
+}
+
+PresetStore::PresetStore (PresetHost& h, PresetDialogs& d) : host (h), dialogs (d) {}
+
+PresetStore::~PresetStore() = default;
+
+bool PresetStore::loadPresetText (const juce::String& text)
+{
+    const CatalogueScope scope (host.catalogue());
+    const auto state = parseAndValidate (text.toStdString());
+    if (! state)
+        return false;
+    host.applyState (*state);
+    return true;
+}
+
+Input PresetStore::presetMenuInput()
+{
+    const CatalogueScope scope (host.catalogue());
+    Input in;
+    const auto& builtIns = builtInPresets();
+    for (std::size_t i = 0; i < builtIns.size(); ++i)
+    {
+        if (i == 0 || builtIns[i].style != builtIns[i - 1].style)
+            in.styles.push_back (builtIns[i].style.toUpperCase().toStdString());
+        in.builtIns.push_back ({ std::int32_t (in.styles.size()) - 1, builtIns[i].name.toStdString() });
+    }
+    for (const auto& user : listUserPresets (userPresetsFolder()))
+        in.userNames.push_back (user.name.toStdString());
+    shownUserNames = in.userNames;
+
+    in.current = host.presetStep();
+    in.title = menuTitle;
+    in.defaultLabel = defaultLabel;
+    const int kind = in.current.kind;
+    in.currentName = kind == 0 ? in.title : kind == 1 ? in.defaultLabel : host.presetName().toStdString();
+    in.modified = kind != 0 && stateToToml (host.currentState()) != host.presetBaseline();
+    return in;
+}
+
+void PresetStore::choosePreset (const Step& step)
+{
+    const CatalogueScope scope (host.catalogue());
+    const auto chosen = [this] (Step s, const juce::String& name) {
+        host.presetStep() = s;
+        host.presetName() = name;
+        host.presetBaseline() = stateToToml (host.currentState());
+    };
+
+    const auto& builtIns = builtInPresets();
+    if (step.kind == 1)
+    {
+        host.applyState (defaultState());
+        chosen ({ 1, -1 }, "Default");
+    }
+    else if (step.kind == 2 && step.index >= 0 && std::size_t (step.index) < builtIns.size())
+    {
+        const auto& preset = builtIns[std::size_t (step.index)];
+        if (loadPresetText (preset.text))
+            chosen (step, preset.name);
+    }
+    else if (step.kind == 3 && step.index >= 0)
+    {
+        const auto users = listUserPresets (userPresetsFolder());
+        std::vector<std::string> names;
+        for (const auto& u : users)
+            names.push_back (u.name.toStdString());
+        // The index counts in the menu the user chose from, which may list the folder
+        // as it was: find the preset by the name shown there (the n-th of equal names).
+        const auto& shown = shownUserNames.has_value() ? *shownUserNames : names;
+        if (std::size_t (step.index) < shown.size())
+        {
+            const auto& name = shown[std::size_t (step.index)];
+            const auto nth = std::count (shown.begin(), shown.begin() + step.index, name);
+            const UserPreset* found = nullptr;
+            std::ptrdiff_t seen = 0;
+            for (std::size_t i = 0; i < users.size() && seen <= nth; ++i)
+                if (names[i] == name)
+                {
+                    found = &users[i];
+                    ++seen;
+                }
+            if (found != nullptr)
+            {
+                if (loadPresetText (found->text))
+                    chosen ({ 3, -1 }, found->name);
+                else
+                    dialogs.warn ("Preset not loaded",
+                                  quotedName (found->name) + " is not a bass cabinet this version reads.");
+            }
+        }
+    }
+    host.refreshHeader();
+}
+
+std::string PresetStore::savedText (const juce::String& name, const State& state)
+{
+    const std::string body = stateToToml (state);
+    if (body.empty())
+        return {};
+    toml::Table doc;
+    doc.insert ("name", toml::Value::makeString (name.toStdString()));
+    const std::string lf = toml::toText (doc) + body;
+    std::string crlf;
+    crlf.reserve (lf.size() + lf.size() / 16);
+    for (char c : lf)
+    {
+        if (c == '\n')
+            crlf += '\r';
+        crlf += c;
+    }
+    return crlf;
+}
+
+juce::File PresetStore::fileFor (const juce::File& folder, const juce::String& name)
+{
+    // A leading dot would hide the file from the listing (and ".." is no file name).
+    auto stem = juce::File::createLegalFileName (name).trimCharactersAtStart (".").trim();
+    if (stem.isEmpty())
+        stem = "Preset";
+    return folder.getChildFile (stem + ".toml");
+}
+
+void PresetStore::savePreset()
+{
+    const CatalogueScope scope (host.catalogue());
+    const int kind = host.presetStep().kind;
+    const auto initial = (kind == 2 || kind == 3) ? host.presetName() : utf8 (describeState (host.currentState()));
+    juce::WeakReference<PresetStore> self (this);
+    dialogs.askPresetName (initial, [self] (int result, const juce::String& typed) {
+        if (auto* store = self.get())
+            store->saveAs (result, typed);
+    });
+}
+
+void PresetStore::saveAs (int result, const juce::String& typed)
+{
+    const auto name = typed.trim();
+    if (result != 1 || name.isEmpty())
+        return;
+
+    const CatalogueScope scope (host.catalogue());
+    const std::string text = savedText (name, host.currentState());
+    if (text.empty())
+    {
+        dialogs.warn ("Preset not saved",
+                      "This setting holds a value that a preset cannot keep, so " + quotedName (name) + " was not saved.");
+        return;
+    }
+    const auto folder = userPresetsFolder();
+    folder.createDirectory();
+    const auto file = fileFor (folder, name);
+    if (! writeReplacing (file, text))
+    {
+        dialogs.warn ("Preset not saved", quotedName (name) + " could not be written to " + file.getFullPathName() + ".");
+        return;
+    }
+    host.presetStep() = { 3, -1 };
+    host.presetName() = name;
+    host.presetBaseline() = stateToToml (host.currentState());
+    host.refreshHeader();
+}
+
+void PresetStore::deleteUserPreset()
+{
+    if (host.presetStep().kind != 3)
+        return;
+    const auto name = host.presetName();
+    bool allMoved = true;
+    for (const auto& user : listUserPresets (userPresetsFolder()))
+        if (user.name == name && ! moveToTrash (user.file))
+            allMoved = false;
+    if (allMoved)
+        host.presetStep().kind = 0;
+    else
+        dialogs.warn ("Preset not deleted", quotedName (name) + " could not be moved to the Trash.");
+    host.refreshHeader();
+}
+
+void PresetStore::revertPreset()
+{
+    if (host.presetStep().kind == 0)
+        return;
+    loadPresetText (utf8 (host.presetBaseline()));
+    host.refreshHeader();
+}
+
+void PresetStore::showPresetsFolder()
+{
+    const auto folder = userPresetsFolder();
+    folder.createDirectory();
+    if (! dialogs.revealFolder (folder))
+        dialogs.warn ("Folder not shown", "The presets folder is " + folder.getFullPathName() + ".");
+}
+}
