@@ -251,16 +251,16 @@ TEST (PresetStore, AChoiceFromAnOlderMenuLoadsThePresetItShowed)
     const auto shown = w.store.presetMenuInput();
     ASSERT_EQ (shown.userNames, (std::vector<std::string> { "Mellow", "Tight" }));
 
-    // While the menu is open a preset appears before "Tight" and "Mellow" goes away.
+    // While the menu is open a preset appears before both: index 1 now lists "Mellow".
     w.write ("a.toml", presetFile ("name = \"Added\"\n", otherState (0.3)));
-    fs::remove (w.folder / "m.toml");
-
     w.store.choosePreset ({ 3, 1 });
     EXPECT_EQ (w.host.name, "Tight");
     EXPECT_EQ (w.host.state, otherState (0.2));
 
+    // "Mellow" goes away: choosing it loads nothing, not what index 0 lists now.
+    fs::remove (w.folder / "m.toml");
     const int applies = w.host.applies;
-    w.store.choosePreset ({ 3, 0 }); // "Mellow" is gone: nothing loads
+    w.store.choosePreset ({ 3, 0 });
     EXPECT_EQ (w.host.applies, applies);
     EXPECT_EQ (w.host.name, "Tight");
     EXPECT_TRUE (w.dialogs.warnings.empty());
