@@ -155,6 +155,12 @@ Value Value::makeInteger (std::int64_t number, Location where) { return make<Kin
 Value Value::makeDecimal (Decimal number, Location where) { return make<Kind::Decimal> (number, where); }
 Value Value::makeBoolean (bool flag, Location where) { return make<Kind::Boolean> (flag, where); }
 Value Value::makeArray (Array elements, Location where) { return make<Kind::Array> (std::move (elements), where); }
-Value Value::makeTable (Table table, Location where) { return make<Kind::Table> (std::move (table), where); }
+Value Value::makeTable (Table table, Location where) { return make<Kind::Table> (TableBox (std::move (table)), where); }
+
+const Table& TableBox::empty() noexcept
+{
+    static const Table none;
+    return none;
+}
 Value Value::makeTableArray (TableArray tables, Location where) { return make<Kind::TableArray> (std::move (tables), where); }
 } // namespace quorvane::toml

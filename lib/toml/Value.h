@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -121,11 +122,32 @@ int compareKeys (std::string_view a, std::string_view b) noexcept;
 using Array = std::vector<Value>;
 using TableArray = std::vector<Table>;
 
+/** Holds the table of a Table value out of line, so that the far more common scalar
+    values stay small. Copies are deep; a moved-from box reads as an empty table. */
+class TableBox
+{
+public:
+    TableBox() = default;
+    explicit TableBox (Table table);
+    TableBox (const TableBox& other);
+    TableBox (TableBox&&) noexcept = default;
+    TableBox& operator= (const TableBox& other);
+    TableBox& operator= (TableBox&&) noexcept = default;
+    ~TableBox() = default;
+
+    const Table& get() const noexcept { return held ? *held : empty(); }
+    Table& get();
+
+private:
+    std::unique_ptr<Table> held;
+    static const Table& empty() noexcept;
+};
+
 /** A value of one of the seven kinds. It owns its payload: copies are deep, and there is
     no sharing and no parent pointer. The payload's alternative index equals its kind. */
 struct Value
 {
-    std::variant<std::string, std::int64_t, Decimal, bool, Array, Table, TableArray> payload;
+    std::variant<std::string, std::int64_t, Decimal, bool, Array, TableBox, TableArray> payload;
     Kind kind = Kind::String;
     Location location;
 
@@ -147,8 +169,8 @@ struct Value
     bool asBoolean() const { return std::get<bool> (payload); }
     const Array& asArray() const { return std::get<Array> (payload); }
     Array& asArray() { return std::get<Array> (payload); }
-    const Table& asTable() const { return std::get<Table> (payload); }
-    Table& asTable() { return std::get<Table> (payload); }
+    const Table& asTable() const { return std::get<TableBox> (payload).get(); }
+    Table& asTable() { return std::get<TableBox> (payload).get(); }
     const TableArray& asTableArray() const { return std::get<TableArray> (payload); }
     TableArray& asTableArray() { return std::get<TableArray> (payload); }
 
@@ -157,8 +179,16 @@ struct Value
     const Decimal* decimalIf() const noexcept { return kind == Kind::Decimal ? std::get_if<Decimal> (&payload) : nullptr; }
     const bool* booleanIf() const noexcept { return kind == Kind::Boolean ? std::get_if<bool> (&payload) : nullptr; }
     const Array* arrayIf() const noexcept { return kind == Kind::Array ? std::get_if<Array> (&payload) : nullptr; }
-    const Table* tableIf() const noexcept { return kind == Kind::Table ? std::get_if<Table> (&payload) : nullptr; }
-    Table* tableIf() noexcept { return kind == Kind::Table ? std::get_if<Table> (&payload) : nullptr; }
+    const Table* tableIf() const noexcept
+    {
+        const auto* box = kind == Kind::Table ? std::get_if<TableBox> (&payload) : nullptr;
+        return box != nullptr ? &box->get() : nullptr;
+    }
+    Table* tableIf()
+    {
+        auto* box = kind == Kind::Table ? std::get_if<TableBox> (&payload) : nullptr;
+        return box != nullptr ? &box->get() : nullptr;
+    }
     const TableArray* tableArrayIf() const noexcept { return kind == Kind::TableArray ? std::get_if<TableArray> (&payload) : nullptr; }
     TableArray* tableArrayIf() noexcept { return kind == Kind::TableArray ? std::get_if<TableArray> (&payload) : nullptr; }
 };
@@ -169,6 +199,21 @@ struct Entry
     Value value;
     Location keyLocation;
 };
+
+inline TableBox::TableBox (Table table) : held (std::make_unique<Table> (std::move (table))) {}
+inline TableBox::TableBox (const TableBox& other) : held (other.held ? std::make_unique<Table> (*other.held) : nullptr) {}
+inline TableBox& TableBox::operator= (const TableBox& other)
+{
+    if (this != &other)
+        held = other.held ? std::make_unique<Table> (*other.held) : nullptr;
+    return *this;
+}
+inline Table& TableBox::get()
+{
+    if (! held)
+        held = std::make_unique<Table>();
+    return *held;
+}
 
 inline std::size_t Table::size() const noexcept { return entries.size(); }
 inline bool Table::empty() const noexcept { return entries.empty(); }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 using namespace quorvane::toml;
 
@@ -157,6 +158,11 @@ TEST (TomlValue, CopiesAreDeepAndKindsMatchTheirNumbers)
 
     auto moved = std::move (original);
     EXPECT_EQ (moved.asTable().find ("x")->value.asString(), "original");
+    EXPECT_TRUE (std::as_const (original).asTable().entries.empty()); // moving leaves the source empty
+
+    copy = moved;
+    copy = copy; // self-assignment keeps the table
+    EXPECT_EQ (copy.asTable().find ("x")->value.asString(), "original");
 }
 
 TEST (TomlDecimal, ValidityAndConversion)
