@@ -61,9 +61,11 @@ void AnalysisTap::write (const float* samples, int n)
 
     // Only the newest `size` samples of a long block can survive in the ring.
     const int skip = std::max (0, n - size);
-    std::uint64_t w = b.written + (std::uint64_t) skip;
-    for (int k = skip; k < n; ++k, ++w)
-        b.ring[w & mask] = samples[k];
+    const auto at = (std::size_t) ((b.written + (std::uint64_t) skip) & mask);
+    const auto count = (std::size_t) (n - skip);
+    const auto head = std::min (count, (std::size_t) size - at);
+    std::memcpy (b.ring + at, samples + skip, sizeof (float) * head);
+    std::memcpy (b.ring, samples + skip + head, sizeof (float) * (count - head));
     b.written += (std::uint64_t) n;
 
     if (b.written < (std::uint64_t) size)

@@ -171,7 +171,9 @@ TEST (AnalysisTapThreaded, SnapshotsAreNeverTorn)
         for (int i = 1; i < AnalysisTap::size; ++i)
         {
             if (snapshot[(size_t) i] != 0.0f)
+            {
                 ASSERT_EQ (snapshot[(size_t) i], snapshot[(size_t) i - 1] + 1.0f) << i;
+            }
         }
     }
     audio.join();
