@@ -1,8 +1,11 @@
 #include "audio/Engine.h"
 
+#include <FLAC/stream_decoder.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace vantor::app
 {
@@ -28,6 +31,16 @@ void clearOutputs (float* const* outputs, int numOutputs, int offset, int n)
             std::fill (outputs[i] + offset, outputs[i] + offset + n, 0.0f);
 }
 
+// A float sample file (or a misbehaving driver) may carry NaN or infinity; one such
+// sample would stay in the convolver's history for a second and must never reach
+// the device.
+void scrub (float* x, int n)
+{
+    for (int k = 0; k < n; ++k)
+        if (! (std::abs (x[k]) <= std::numeric_limits<float>::max()))
+            x[k] = 0.0f;
+}
+
 void copyToOutputs (const float* source, float* const* outputs, int numOutputs, int offset, int n)
 {
     for (int i = 0; i < numOutputs; ++i)
@@ -35,9 +48,48 @@ void copyToOutputs (const float* source, float* const* outputs, int numOutputs, 
             std::memcpy (outputs[i] + offset, source, sizeof (float) * (size_t) n);
 }
 
+// Decodes the FLAC frame that holds the last sample the stream header promises. A
+// file cut short (an interrupted copy or download) cannot seek there.
+bool flacReachesEnd (const juce::File& file, juce::int64 length)
+{
+    struct Probe
+    {
+        FLAC__uint64 reached = 0;
+        bool failed = false;
+    } probe;
+
+    auto write = [] (const FLAC__StreamDecoder*, const FLAC__Frame* frame, const FLAC__int32* const*, void* data)
+    {
+        auto& p = *static_cast<Probe*> (data);
+        if (frame->header.number_type == FLAC__FRAME_NUMBER_TYPE_SAMPLE_NUMBER)
+            p.reached = std::max (p.reached, frame->header.number.sample_number + frame->header.blocksize);
+        return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
+    };
+    auto error = [] (const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void* data)
+    {
+        static_cast<Probe*> (data)->failed = true;
+    };
+
+    FLAC__StreamDecoder* decoder = FLAC__stream_decoder_new();
+    if (decoder == nullptr)
+        return false;
+    bool complete = false;
+    if (FLAC__stream_decoder_init_file (decoder, file.getFullPathName().toRawUTF8(), write, nullptr, error, &probe)
+        == FLAC__STREAM_DECODER_INIT_STATUS_OK)
+    {
+        complete = FLAC__stream_decoder_process_until_end_of_metadata (decoder)
+                   && FLAC__stream_decoder_seek_absolute (decoder, (FLAC__uint64) (length - 1))
+                   && ! probe.failed && probe.reached >= (FLAC__uint64) length;
+        FLAC__stream_decoder_finish (decoder);
+    }
+    FLAC__stream_decoder_delete (decoder);
+    return complete;
+}
+
 // The framework opens a file whose data was cut short and plays zeros where the
 // samples are missing. For formats that store samples uncompressed the file must be
-// at least as long as the samples its header promises.
+// at least as long as the samples its header promises; a FLAC file must decode up
+// to its last promised sample.
 bool holdsAllSamples (const juce::AudioFormatReader& reader, const juce::File& file)
 {
     if (reader.numChannels < 1 || reader.lengthInSamples <= 0
@@ -51,6 +103,8 @@ bool holdsAllSamples (const juce::AudioFormatReader& reader, const juce::File& f
         if (bytesPerFrame <= 0 || reader.lengthInSamples > file.getSize() / bytesPerFrame)
             return false;
     }
+    if (format == "FLAC file")
+        return flacReachesEnd (file, reader.lengthInSamples);
     return true;
 }
 }
@@ -158,6 +212,7 @@ void Engine::processPiece (const float* const* inputs, int numInputs, float* con
         for (int k = 0; k < n; ++k)
             signal[k] = (signal[k] + dry[k]) * 0.5f;
     }
+    scrub (signal, n);
 
     clearOutputs (outputs, numOutputs, offset, n);
 
@@ -199,6 +254,7 @@ void Engine::processPiece (const float* const* inputs, int numInputs, float* con
         currentWet = wet;
     }
 
+    scrub (signal, n); // a finite but huge input can still overflow in the convolution
     outTap.write (signal, n);
     copyToOutputs (signal, outputs, numOutputs, offset, n);
 }

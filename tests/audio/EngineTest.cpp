@@ -345,6 +345,37 @@ TEST_F (EngineTest, StereoFileIsHeardAsItsAverageAndLoops)
     EXPECT_FALSE (engine.filePlaying());
 }
 
+TEST_F (EngineTest, NonFiniteSamplesNeverReachTheDevice)
+{
+    // A float file may hold NaN and infinity; a device may deliver them.
+    TempFolder temp;
+    auto samples = noise (2000, 5);
+    samples[100] = std::numeric_limits<float>::quiet_NaN();
+    samples[700] = std::numeric_limits<float>::infinity();
+    samples[900] = 3.0e38f;
+    const auto file = temp.folder.getChildFile ("odd.wav");
+    {
+        auto stream = std::make_unique<juce::FileOutputStream> (file);
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            juce::WavAudioFormat().createWriterFor (stream.get(), 48000.0, 1, 32, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        stream.release();
+        const float* channels[] = { samples.data() };
+        writer->writeFromFloatArrays (channels, 1, (int) samples.size());
+    }
+
+    FakeDevice device (48000.0, 256);
+    startLive (device);
+    engine.setImpulse (noise (4000, 1), 48000.0, 1.0f);
+    for (float v : drive.run (samples, 256))
+        ASSERT_TRUE (std::isfinite (v));
+
+    ASSERT_TRUE (engine.loadFile (file));
+    engine.setPlaying (true);
+    for (float v : drive.run (0.0f, 48000, 256))
+        ASSERT_TRUE (std::isfinite (v));
+}
+
 TEST_F (EngineTest, UnreadableFileKeepsThePreviousSource)
 {
     TempFolder temp;
@@ -365,8 +396,12 @@ TEST_F (EngineTest, UnreadableFileKeepsThePreviousSource)
     const auto junk = temp.folder.getChildFile ("junk.wav");
     junk.replaceWithText ("this is not a sound file at all, just some text");
     const auto missing = temp.folder.getChildFile ("missing.wav");
+    juce::MemoryBlock flacBytes;
+    goodFlac.loadFileAsData (flacBytes);
+    const auto cutFlac = temp.folder.getChildFile ("cut.flac");
+    cutFlac.replaceWithData (flacBytes.getData(), flacBytes.getSize() * 2 / 3);
 
-    for (const auto& file : { headerOnly, cut, junk, missing })
+    for (const auto& file : { headerOnly, cut, junk, missing, cutFlac })
     {
         SCOPED_TRACE (file.getFileName());
         EXPECT_FALSE (engine.loadFile (file));
