@@ -3,6 +3,7 @@
 #include <juce_audio_devices/juce_audio_devices.h>
 
 #include <cstdint>
+#include <utility>
 
 // A sound card that exists only in memory. Tests either hand it to a callback
 // directly or let a device manager open it through `FakeDeviceType`, so no test
