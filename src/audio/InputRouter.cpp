@@ -16,6 +16,26 @@ float stepTowards (float value, float target, float step)
         return value - target > step ? value - step : target;
     return value;
 }
+
+// Eight running maxima instead of one: a single chain waits on each comparison, and
+// this scan runs over every active input in every block.
+float largestMagnitude (const float* x, int n)
+{
+    float lanes[8] {};
+    int k = 0;
+    for (; k + 8 <= n; k += 8)
+        for (int j = 0; j < 8; ++j)
+        {
+            const float a = std::abs (x[k + j]);
+            lanes[j] = lanes[j] < a ? a : lanes[j];
+        }
+    float peak = 0.0f;
+    for (; k < n; ++k)
+        peak = std::max (peak, std::abs (x[k]));
+    for (float lane : lanes)
+        peak = std::max (peak, lane);
+    return peak;
+}
 }
 
 InputRouter::InputRouter()
@@ -157,9 +177,7 @@ void InputRouter::process (const float* const* inputs, int numInputs, float* con
             if (in == nullptr)
                 continue;
 
-            float peak = 0.0f;
-            for (int k = 0; k < n; ++k)
-                peak = std::max (peak, std::abs (in[k]));
+            const float peak = largestMagnitude (in, n);
 
             // Raised, never lowered: the reader's exchange against 0 is the only reset.
             auto& meter = peaks[(size_t) i];
