@@ -14,8 +14,9 @@ class Sound
 public:
     virtual ~Sound() = default;
 
-    // Takes the IR over (pass it with std::move). A non-finite rate or gain, or a
-    // non-finite sample, refuses the whole hand-over and changes nothing.
+    // Takes the IR over (pass it with std::move) with the output gain it is to be
+    // heard at. A non-finite gain or sample refuses the whole hand-over and changes
+    // nothing.
     virtual void setImpulse (std::vector<float> impulse, double sampleRate, float gain) = 0;
 
     // True when no IR is left pending; false while the engine is not running or the
