@@ -83,7 +83,7 @@ void engineCallback (benchmark::State& state)
     state.SetItemsProcessed (state.iterations() * block);
 }
 
-void convolverAlone (benchmark::State& state)
+void engineConvolverAlone (benchmark::State& state)
 {
     const int block = (int) state.range (0);
     vantor::app::Convolver convolver;
@@ -109,4 +109,4 @@ void convolverAlone (benchmark::State& state)
 }
 
 BENCHMARK (engineCallback)->Arg (64)->Arg (256);
-BENCHMARK (convolverAlone)->Arg (64)->Arg (256);
+BENCHMARK (engineConvolverAlone)->Arg (64)->Arg (256);
