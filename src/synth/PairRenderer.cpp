@@ -174,7 +174,9 @@ std::vector<double> fractionalDelay (const std::vector<double>& ir, double delay
     const double step = -2.0 * pi * sampleRate * delay / static_cast<double> (m);
     for (std::size_t k = 1; k <= m / 2; ++k)
     {
-        x[k] *= std::polar (1.0, step * static_cast<double> (k));
+        const double c = std::cos (step * static_cast<double> (k));
+        const double s = std::sin (step * static_cast<double> (k));
+        x[k] = { x[k].real() * c - x[k].imag() * s, x[k].real() * s + x[k].imag() * c };
         if (k < m / 2)
             x[m - k] = std::conj (x[k]);
     }

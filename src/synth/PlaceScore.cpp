@@ -130,6 +130,40 @@ CandidateScore blendScoreOfIrs (const std::vector<double>& irA, const std::vecto
         ref[k] = (sumA + tiny) + (sumB + tiny);
     }
 
+    // u of every band at every shift. B delayed by tau is a phase rotation of its bins,
+    // no new transform; the rotation of step s is the s-th power of step 1's, and
+    // step -s rotates by its conjugate. Step 0 adds the two unrotated.
+    constexpr int steps = 2 * maxStep + 1;
+    std::array<std::array<double, steps>, bandCount> u {};
+    for (std::size_t k = 0; k < bands.size(); ++k)
+    {
+        auto& uk = u[k];
+        uk.fill (tiny);
+        const Band& band = bands[k];
+        for (std::size_t m = band.lo; m <= band.hi; ++m)
+        {
+            // Plain real arithmetic: std::complex's product checks for NaN through a
+            // library call, which would cost more than the rest of the score.
+            const double angle = -2.0 * pi * static_cast<double> (m) * binHz * stepSeconds;
+            const double oneRe = std::cos (angle), oneIm = std::sin (angle);
+            const double aRe = a[m].real(), aIm = a[m].imag();
+            const double bRe = b[m].real(), bIm = b[m].imag();
+            auto power = [] (double re, double im) { return re * re + im * im; };
+            uk[maxStep] += power (aRe + bRe, aIm + bIm);
+            double rRe = 1.0, rIm = 0.0;
+            for (int s = 1; s <= maxStep; ++s)
+            {
+                const double nextRe = rRe * oneRe - rIm * oneIm;
+                rIm = rRe * oneIm + rIm * oneRe;
+                rRe = nextRe;
+                // b·r for a delay of s steps, b·conj(r) for an advance.
+                const double pRe = bRe * rRe, pIm = bIm * rIm, qRe = bRe * rIm, qIm = bIm * rRe;
+                uk[static_cast<std::size_t> (maxStep + s)] += power (aRe + (pRe - pIm), aIm + (qRe + qIm));
+                uk[static_cast<std::size_t> (maxStep - s)] += power (aRe + (pRe + pIm), aIm + (qIm - qRe));
+            }
+        }
+    }
+
     CandidateScore best { -1e30, 0.0 };
     double bestTau = 0.0;
     for (int s = -maxStep; s <= maxStep; ++s)
@@ -138,18 +172,10 @@ CandidateScore blendScoreOfIrs (const std::vector<double>& irA, const std::vecto
         double score = 0.0;
         for (std::size_t k = 0; k < bands.size(); ++k)
         {
-            const Band& band = bands[k];
-            double u = tiny;
-            for (std::size_t m = band.lo; m <= band.hi; ++m)
-            {
-                // B delayed by tau: a phase rotation of its bins, no new transform.
-                const auto rotation = std::polar (1.0, -2.0 * pi * static_cast<double> (m) * binHz * tau);
-                u += std::norm (a[m] + b[m] * rotation);
-            }
-            const double v = 10.0 * std::log10 (u / ref[k]);
+            const double v = 10.0 * std::log10 (u[k][static_cast<std::size_t> (s + maxStep)] / ref[k]);
             // Reinforcement earns nothing; cancellation costs, above 2 kHz only past
             // the threshold and at a lower weight.
-            score += band.fc <= 2000.0 ? std::min (0.0, v) : 0.8 * std::min (0.0, v + threshold);
+            score += bands[k].fc <= 2000.0 ? std::min (0.0, v) : 0.8 * std::min (0.0, v + threshold);
         }
         if (score > best.score + 1e-9 || (std::abs (score - best.score) <= 1e-9 && std::abs (tau) < std::abs (bestTau)))
         {
