@@ -134,16 +134,20 @@ TEST (UserPresetList, AnUnreadableFileListsUnderItsFileNameAndFailsToLoad)
     StoreWorld w;
     w.write ("locked.toml", "name = \"Hidden Name\"\n" + stateToToml (defaultState()));
     ::chmod ((w.folder / "locked.toml").c_str(), 0);
-    // As root every file is readable, so the check runs as an ordinary user.
+    // As root every file is readable, so the check runs as an ordinary user (in a child
+    // process then); it reports through a file.
+    const auto report = w.tmp.root() / "report";
     EXPECT_TRUE (testing_support::runUnprivileged (w.tmp.root(), [&] {
+        std::string seen;
         const auto list = listUserPresets (userPresetsFolder());
-        if (list.size() != 1 || list[0].name != "locked" || list[0].text.isNotEmpty())
-            ::_exit (1);
+        for (const auto& p : list)
+            seen += p.name.toStdString() + "|" + p.text.toStdString() + "|";
         w.store.presetMenuInput();
         w.store.choosePreset ({ 3, 0 });
-        if (w.dialogs.warnings.size() != 1 || w.host.step.kind != 0)
-            ::_exit (1);
+        seen += std::to_string (w.dialogs.warnings.size()) + "|" + std::to_string (w.host.step.kind);
+        testing_support::writeFile (report, seen);
     }));
+    EXPECT_EQ (readFile (report), "locked||1|0");
 }
 
 TEST (PresetStore, ChoosingBuiltInAndDefaultPresetsSetsTheSelection)
