@@ -54,10 +54,11 @@ public:
 void engineCallback (benchmark::State& state)
 {
     const int block = (int) state.range (0);
+    const bool taps = state.range (1) != 0; // on while the spectrum is shown
     vantor::app::Engine engine;
     engine.selectLiveInput();
-    engine.outputTap()->enabled = true;
-    engine.inputTap()->enabled = true;
+    engine.outputTap()->enabled = taps;
+    engine.inputTap()->enabled = taps;
     BenchDevice device (block);
     engine.audioDeviceAboutToStart (&device);
     engine.setImpulse (noise (irLength, 1), 48000.0, 1.0f);
@@ -108,5 +109,5 @@ void engineConvolverAlone (benchmark::State& state)
 }
 }
 
-BENCHMARK (engineCallback)->Arg (64)->Arg (256);
+BENCHMARK (engineCallback)->ArgsProduct ({ { 64, 256 }, { 0, 1 } })->ArgNames ({ "block", "taps" });
 BENCHMARK (engineConvolverAlone)->Arg (64)->Arg (256);

@@ -54,7 +54,13 @@ void InputRouter::prepare (std::uint64_t activeMask, double sampleRate)
 {
     int packed = 0;
     for (int i = 0; i < maxChannels; ++i)
-        channelIndex[(size_t) i] = ((activeMask >> i) & 1u) != 0 ? packed++ : -1;
+    {
+        const bool active = ((activeMask >> i) & 1u) != 0;
+        channelIndex[(size_t) i] = active ? packed : -1;
+        if (active)
+            activeChannels[(size_t) packed++] = i;
+    }
+    activeCount = packed;
 
     for (auto& p : peaks)
         p.store (0.0f, std::memory_order_relaxed);
@@ -124,6 +130,8 @@ void InputRouter::mixRow (int row, const float* const* inputs, int numInputs, fl
 
     if (out == nullptr)
     {
+        if (rampRemaining == 0) // gains sit on their targets: nothing moves
+            return;
         const float jump = (float) n * rampStep;
         for (int c = 0; c < maxChannels; ++c)
             if (gains[c] > 0.0f || targets[c] > 0.0f)
@@ -171,9 +179,11 @@ void InputRouter::process (const float* const* inputs, int numInputs, float* con
 
     if (inputs != nullptr)
     {
-        for (int i = 0; i < maxChannels; ++i)
+        for (int a = 0; a < activeCount; ++a)
         {
-            const float* in = inputFor (i, inputs, numInputs);
+            const int i = activeChannels[(size_t) a];
+            const int packed = channelIndex[(size_t) i];
+            const float* in = packed < numInputs ? inputs[packed] : nullptr;
             if (in == nullptr)
                 continue;
 

@@ -53,6 +53,9 @@ private:
     void mixRow (int row, const float* const* inputs, int numInputs, float* out, int n);
     const float* inputFor (int channel, const float* const* inputs, int numInputs) const;
 
+    // The device channels whose meters the audio thread scans, in order.
+    std::array<int, maxChannels> activeChannels {};
+    int activeCount = 0;
     float rowGain[rows][maxChannels] {};
     float rowTarget[rows][maxChannels] {};
     std::uint8_t appliedMode = 0;
