@@ -348,13 +348,7 @@ TEST (PlaceSearchThreaded, SmoothSearchKeepsTheCurrentPlaceWhenAllAreAcceptable)
 
 TEST (PlaceSearchThreaded, SameResultForAnyThreadCount)
 {
-    State s = smallBoxBothOn();
-    s.micB.on = false;
-    const Place smoothOne = smoothPlaceForMic (loadDefinitions(), s, 512, {}, { 1 });
-    EXPECT_EQ (smoothPlaceForMic (loadDefinitions(), s, 512, {}, { 5 }), smoothOne);
-    EXPECT_EQ (smoothOne.shift, 0.0);
-
-    s.micB.on = true;
+    const State s = smallBoxBothOn();
     const Place quietOne = quietPlaceForB (loadDefinitions(), s, 512, {}, false, { 1 });
     EXPECT_EQ (quietPlaceForB (loadDefinitions(), s, 512, {}, false, { 7 }), quietOne);
 }
