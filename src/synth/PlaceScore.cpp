@@ -97,7 +97,12 @@ double scoreSmoothCandidate (const SmoothContext& context, const Place& candidat
     spec.y = candidate.y;
     spec.distance = candidate.distance;
     const Cab cab = cabForMic (*context.definitions, context.box, spec, scoreRate);
-    return smoothScoreOfIr (render (cab, context.N, 1), context.threshold);
+    const auto ir = render (cab, context.N, 1);
+    // A place the model cannot render has no response at all, which would measure as
+    // perfectly smooth: it stays unscored instead.
+    if (ir.empty())
+        return CandidateScore {}.score;
+    return smoothScoreOfIr (ir, context.threshold);
 }
 
 CandidateScore blendScoreOfIrs (const std::vector<double>& irA, const std::vector<double>& irB,
@@ -210,6 +215,9 @@ CandidateScore scoreBlendCandidate (const BlendContext& context, const Place& ca
         irA = &ownA;
     }
     const auto irB = render (cabB, context.N, 1);
+    // Without one of the IRs there is no blend to judge, and silence would not cancel.
+    if (irA->empty() || irB.empty())
+        return CandidateScore {};
     return blendScoreOfIrs (*irA, irB, context.N, context.working.blend, context.working.invert,
                             context.threshold);
 }

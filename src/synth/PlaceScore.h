@@ -66,7 +66,7 @@ struct BlendContext
 double placeThreshold (const Definitions& definitions, const std::string& box, const std::string& key);
 
 // Minus 10 points per dB that the worst notch of the response lies beyond the
-// threshold; at most 0.
+// threshold; at most 0. -1e30 (not scored) where the model renders no IR.
 double scoreSmoothCandidate (const SmoothContext& context, const Place& candidate);
 
 // The same measure of an IR already rendered at 48000 Hz (quantised to 24 bits first,
@@ -74,7 +74,8 @@ double scoreSmoothCandidate (const SmoothContext& context, const Place& candidat
 double smoothScoreOfIr (const std::vector<double>& ir, double threshold);
 
 // How much microphone B at the candidate cancels microphone A when blended, and the
-// shift of B between -0.5 and 0.5 ms that cancels least.
+// shift of B between -0.5 and 0.5 ms that cancels least. Not scored where the model
+// renders no IR for either microphone.
 CandidateScore scoreBlendCandidate (const BlendContext& context, const Place& candidate);
 
 // The same measure of two IRs rendered at 48000 Hz: 72 twelfth-octave bands from 40 Hz

@@ -73,7 +73,7 @@ std::vector<CandidateScore> evaluateCandidates (const CandidateScorer& scorer, c
                 const Place& c = candidates[i];
                 const CandidateScore s = scorer (c);
                 scores[i] = s;
-                if (progress)
+                if (progress && s.score > -1e29)
                     progress (Place { c.x, c.y, c.distance, s.shift }, s.score);
             }
         }

@@ -36,7 +36,7 @@ unsigned searchThreads (unsigned requested);
 // started ones). A thread stops taking candidates once the stop flag reads 1; after
 // the deadline it passes over the rest, which keep -1e30. A failure anywhere ends the
 // search: the other threads stop taking candidates and the failure passes on once
-// every started thread has finished.
+// every started thread has finished. Progress hears of every place that was scored.
 using CandidateScorer = std::function<CandidateScore (const Place&)>;
 std::vector<CandidateScore> evaluateCandidates (const CandidateScorer& scorer, const PlaceProgress& progress,
                                                 const std::vector<Place>& candidates,

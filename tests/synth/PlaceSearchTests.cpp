@@ -151,6 +151,16 @@ TEST (BlendScore, CandidateOnMicrophoneAWithItsModelAddsInPhase)
     EXPECT_NEAR (again.score, 0.0, 1e-9);
 }
 
+TEST (PlaceScore, PlaceWithoutAnIrStaysUnscored)
+{
+    // A cabinet of no length renders no IR: that is no smooth response and no blend.
+    State s = smallBoxBothOn();
+    const Definitions empty = withCapKey (s.box, "length_ms", "0");
+    const Place candidate { 0.2, 0.0, 0.05, 0.0 };
+    EXPECT_EQ (scoreSmoothCandidate (makeSmoothContext (empty, s, 1024), candidate), -1e30);
+    EXPECT_EQ (scoreBlendCandidate (makeBlendContext (empty, s, 1024), candidate).score, -1e30);
+}
+
 TEST (PlaceCandidates, SmoothGridClampsAndDropsDuplicates)
 {
     const auto around = smoothCandidates ({ 0.0, 0.0, 0.05, 0.0 });
