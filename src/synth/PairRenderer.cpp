@@ -3,6 +3,7 @@
 #include "synth/CabForMic.h"
 #include "synth/Fft.h"
 #include "synth/Render.h"
+#include "synth/RenderContext.h"
 #include "synth/StopFlag.h"
 
 #include <algorithm>
@@ -132,32 +133,11 @@ std::string renderCacheKey (const std::string& box, const MicSpec& spec, unsigne
     return key;
 }
 
-double nearestConePath (const Cab& cab)
+double earliestArrival (const Cab& cab)
 {
-    if (cab.driverXy.empty())
-        return 0.0;
-    const double r = cab.effectiveRadiusM;
-    const double depth = cab.coneDepthFraction * r;
-    const double mx = cab.driverXy.front().x + cab.micX * r;
-    const double my = cab.driverXy.front().y + cab.micY * r;
-    const double mz = cab.micDistanceM;
-    double nearest = 1e9;
-    for (const auto& d : cab.driverXy)
-        for (int i = 0; i < 7; ++i)
-        {
-            const double rho = (2.0 * i + 1.0) / 14.0;
-            const double h = i % 2 == 0 ? 0.0 : 0.5;
-            const double pz = -depth * (1.0 - rho);
-            for (int j = 0; j < 16; ++j)
-            {
-                const double angle = (j + h) * 2.0 * pi / 16.0;
-                const double dx = d.x + rho * r * std::cos (angle) - mx;
-                const double dy = d.y + rho * r * std::sin (angle) - my;
-                const double dz = pz - mz;
-                nearest = std::min (nearest, std::sqrt (dx * dx + dy * dy + dz * dz));
-            }
-        }
-    return nearest / soundSpeed;
+    Cab unaligned = cab;
+    unaligned.firstArrivalS = -1.0;
+    return firstDirectArrival (unaligned);
 }
 
 std::vector<double> fractionalDelay (const std::vector<double>& ir, double delay, double sampleRate)
@@ -301,8 +281,8 @@ MixedIrs PairRenderer::mixed (const Definitions& defs, const std::string& box, c
 
         Cab cabA = cabForMic (defs, box, pair.a, sampleRate);
         Cab cabB = cabForMic (defs, box, specB, sampleRate);
-        const double tA = nearestConePath (cabA);
-        const double tB = nearestConePath (cabB);
+        const double tA = earliestArrival (cabA);
+        const double tB = earliestArrival (cabB);
         // Aligned, each IR starts at its own first arrival; otherwise the earlier
         // arrival is time zero for both and their true time difference stays.
         cabA.firstArrivalS = pair.align ? tA : std::min (tA, tB);

@@ -101,10 +101,10 @@ MixedOutcome mixedOrError (PairRenderer& renderer, const Definitions& definition
 std::string renderCacheKey (const std::string& box, const MicSpec& spec, unsigned long N,
                             double firstArrival, double sampleRate);
 
-// The shortest travel time in seconds from a point of any cone to the microphone,
-// over the same ring grid from which the render finds its first arrival. 0 with no
-// driver.
-double nearestConePath (const Cab& cab);
+// The microphone's time zero in seconds: the earliest direct arrival of any source
+// (cone points on the render's ring grid, cap, port, horn mouth, open back, edges),
+// so a horn or port nearer than every cone point is never cut away. 0 with no driver.
+double earliestArrival (const Cab& cab);
 
 // The IR delayed by any fraction of a sample (negative: advanced), by a phase ramp
 // over a transform twice as long as the IR, so nothing wraps round. Keeps the length.

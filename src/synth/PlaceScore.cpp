@@ -199,7 +199,7 @@ CandidateScore scoreBlendCandidate (const BlendContext& context, const Place& ca
     specB.y = candidate.y;
     specB.distance = candidate.distance;
     Cab cabB = cabForMic (*context.definitions, context.state.box, specB, scoreRate);
-    const double tB = nearestConePath (cabB);
+    const double tB = earliestArrival (cabB);
     std::vector<double> ownA;
     const std::vector<double>* irA = &context.irA;
     if (context.working.align)

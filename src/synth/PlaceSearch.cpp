@@ -199,7 +199,7 @@ BlendContext makeBlendContext (const Definitions& definitions, const State& stat
     context.threshold = placeThreshold (definitions, state.box, "comb_top_red_db");
     context.pair = pairFromState (context.working);
     context.cabA = cabForMic (definitions, state.box, context.pair.a, scoreRate);
-    context.tA = nearestConePath (context.cabA);
+    context.tA = earliestArrival (context.cabA);
     // Aligned, A's IR is the same for every candidate: render it once, on all bins' workers.
     if (context.working.align)
     {

@@ -1,4 +1,5 @@
 #include "../support/CommaLocale.h"
+#include "RenderFixtures.h"
 
 #include "synth/CabForMic.h"
 #include "synth/CabinetDefinitions.h"
@@ -165,10 +166,10 @@ TEST (RenderCacheKey, PrintsEveryInputWithFixedPrecisionInAnyLocale)
     }
 }
 
-TEST (NearestConePath, ShortestPathOverTheRingGrid)
+TEST (EarliestArrival, ShortestPathOverTheRingGrid)
 {
     Cab cab;
-    EXPECT_EQ (nearestConePath (cab), 0.0);
+    EXPECT_EQ (earliestArrival (cab), 0.0);
 
     cab.effectiveRadiusM = 0.1;
     cab.coneDepthFraction = 0.05;
@@ -177,16 +178,37 @@ TEST (NearestConePath, ShortestPathOverTheRingGrid)
     // On axis over a shallow cone: the innermost ring (radius R/14, depth 0.05·R·13/14)
     // is nearest.
     const double inner = std::hypot (0.1 / 14.0, 0.05 + 0.005 * 13.0 / 14.0);
-    EXPECT_NEAR (nearestConePath (cab), inner / 343.0, 1e-15);
+    EXPECT_NEAR (earliestArrival (cab), inner / 343.0, 1e-15);
 
     // Beyond the rim, level with the outer ring's first point (angle 0).
     cab.micX = 2.0;
     const double outer = std::hypot (0.2 - 0.1 * 13.0 / 14.0, 0.05 + 0.005 / 14.0);
-    EXPECT_NEAR (nearestConePath (cab), outer / 343.0, 1e-15);
+    EXPECT_NEAR (earliestArrival (cab), outer / 343.0, 1e-15);
 
     // A second driver under the microphone is nearer; positions count from the first.
     cab.driverXy.push_back ({ 0.2, 0.0 });
-    EXPECT_NEAR (nearestConePath (cab), inner / 343.0, 1e-15);
+    EXPECT_NEAR (earliestArrival (cab), inner / 343.0, 1e-15);
+}
+
+TEST (EarliestArrival, HornNearerThanEveryConePointSetsTimeZero)
+{
+    auto spec = render_fixtures::defaultMicA();
+    const Cab box = render_fixtures::builtInCab ("1x15-classic", spec);
+    spec.x = (box.hornX - box.driverXy[0].x) / box.effectiveRadiusM;
+    spec.y = (box.hornY - box.driverXy[0].y) / box.effectiveRadiusM;
+    spec.distance = 0.01;
+    const Cab atHorn = render_fixtures::builtInCab ("1x15-classic", spec);
+    ASSERT_TRUE (atHorn.hasHorn);
+    Cab coneOnly = atHorn;
+    coneOnly.hasHorn = false;
+    coneOnly.ported = false;
+
+    const double r = atHorn.effectiveRadiusM;
+    const double mx = atHorn.driverXy[0].x + r * atHorn.micX;
+    const double my = atHorn.driverXy[0].y + r * atHorn.micY;
+    const double hornPath = std::hypot (mx - atHorn.hornX, my - atHorn.hornY, atHorn.micDistanceM + atHorn.hornExtraDepthM);
+    EXPECT_NEAR (earliestArrival (atHorn), hornPath / 343.0, 1e-12);
+    EXPECT_LT (earliestArrival (atHorn), earliestArrival (coneOnly));
 }
 
 TEST (FractionalDelay, DelaysByAnyFractionAndKeepsTheLength)
@@ -408,8 +430,8 @@ TEST (PairRenderer, AlignOffKeepsTheArrivalGap)
     s.micB.model = s.micA.model;
     s.micB.distance = 0.25;
     const Pair pair = pairFromState (s);
-    const double tA = nearestConePath (cabForMic (loadDefinitions(), s.box, pair.a, fs));
-    const double tB = nearestConePath (cabForMic (loadDefinitions(), s.box, pair.b, fs));
+    const double tA = earliestArrival (cabForMic (loadDefinitions(), s.box, pair.a, fs));
+    const double tB = earliestArrival (cabForMic (loadDefinitions(), s.box, pair.b, fs));
     ASSERT_GT ((tB - tA) * fs, 20.0);
 
     PairRenderer renderer;
@@ -484,8 +506,8 @@ TEST (PairRendererThreaded, ParallelRendersMatchOneThreadAndStopWithTheCaller)
     const MixedIrs m = mixState (renderer, s, n);
     Cab cabA = cabForMic (loadDefinitions(), s.box, pair.a, fs);
     Cab cabB = cabForMic (loadDefinitions(), s.box, pair.b, fs);
-    cabA.firstArrivalS = nearestConePath (cabA);
-    cabB.firstArrivalS = nearestConePath (cabB);
+    cabA.firstArrivalS = earliestArrival (cabA);
+    cabB.firstArrivalS = earliestArrival (cabB);
     EXPECT_EQ (renderer.slotA().ir, render (cabA, n, 1));
     EXPECT_EQ (renderer.slotB().ir, render (cabB, n, 1));
 
