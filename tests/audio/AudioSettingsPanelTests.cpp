@@ -1,12 +1,11 @@
 #include "audio/AudioSettingsPanel.h"
 
-#include "FakeAudioDevice.h"
+#include "audio/FakeDevice.h"
 
 #include <gtest/gtest.h>
 
 using quorvane::appkit::AudioSettingsPanel;
-using testing_support::FakeAudioDeviceType;
-using testing_support::FakeDeviceSpec;
+using testing_support::FakeDeviceType;
 
 namespace
 {
@@ -14,11 +13,11 @@ struct AudioSettings : testing::Test
 {
     juce::ScopedJuceInitialiser_GUI gui;
     juce::AudioDeviceManager manager;
-    FakeAudioDeviceType* type = nullptr;
+    FakeDeviceType* type = nullptr;
 
-    void open (FakeDeviceSpec spec)
+    void open (double rate = 48000.0)
     {
-        auto fake = std::make_unique<FakeAudioDeviceType> (std::move (spec));
+        auto fake = std::make_unique<FakeDeviceType> (rate);
         type = fake.get();
         manager.addAudioDeviceType (std::move (fake));
         manager.setCurrentAudioDeviceType ("Fake", true);
@@ -30,7 +29,7 @@ struct AudioSettings : testing::Test
 
 TEST_F (AudioSettings, PanelSizeAndCalloutArea)
 {
-    open ({});
+    open();
     AudioSettingsPanel panel (manager);
     EXPECT_EQ (panel.getWidth(), 460);
     EXPECT_EQ (panel.getHeight(), 380);
@@ -40,10 +39,7 @@ TEST_F (AudioSettings, PanelSizeAndCalloutArea)
 
 TEST_F (AudioSettings, RefusedPreferredRateReportsUnmatched)
 {
-    FakeDeviceSpec spec;
-    spec.startRate = 44100.0;
-    spec.refusesOtherRates = true;
-    open (spec);
+    open (44100.0);
 
     AudioSettingsPanel panel (manager);
     panel.preferredRate = 48000.0;
@@ -62,12 +58,9 @@ TEST_F (AudioSettings, RefusedPreferredRateReportsUnmatched)
 
 TEST_F (AudioSettings, RateWithinHalfAHertzIsKept)
 {
-    FakeDeviceSpec spec;
-    spec.rates = { 48000.3 };
-    spec.startRate = 48000.3;
-    open (spec);
+    open (48000.3);
     auto* device = type->lastCreated;
-    const int opens = device->openCount;
+    device->requestedRates.clear();
 
     AudioSettingsPanel panel (manager);
     panel.preferredRate = 48000.0;
@@ -77,12 +70,12 @@ TEST_F (AudioSettings, RateWithinHalfAHertzIsKept)
 
     ASSERT_EQ (reports.size(), 1u);
     EXPECT_EQ (reports.front(), std::make_pair (48000.3, true));
-    EXPECT_EQ (device->openCount, opens);
+    EXPECT_TRUE (device->requestedRates.isEmpty());
 }
 
 TEST_F (AudioSettings, PlainPanelChangesNothing)
 {
-    open ({});
+    open();
     const auto before = manager.getAudioDeviceSetup();
     {
         AudioSettingsPanel panel (manager);

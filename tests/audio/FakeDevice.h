@@ -30,12 +30,21 @@ public:
             names.add ("In " + juce::String (i + 1));
         return names;
     }
-    juce::Array<double> getAvailableSampleRates() override { return { rate }; }
+    // Offers the common rates besides its own, so a caller can ask for one it refuses.
+    juce::Array<double> getAvailableSampleRates() override
+    {
+        juce::Array<double> rates { 44100.0, 48000.0 };
+        rates.addIfNotAlreadyThere (rate);
+        return rates;
+    }
     juce::Array<int> getAvailableBufferSizes() override { return { block }; }
     int getDefaultBufferSize() override { return block; }
 
-    juce::String open (const juce::BigInteger& ins, const juce::BigInteger&, double, int) override
+    // The device keeps its own rate whatever it is asked for, like hardware that
+    // refuses a change; `requestedRates` records what each open asked for.
+    juce::String open (const juce::BigInteger& ins, const juce::BigInteger&, double requestedRate, int) override
     {
+        requestedRates.add (requestedRate);
         active = ins;
         active.setRange (inputs, 4096, false);
         opened = true;
@@ -72,16 +81,17 @@ public:
     int block;
     int inputs;
     juce::BigInteger active;
+    juce::Array<double> requestedRates;
     bool opened = false;
     juce::AudioIODeviceCallback* callback = nullptr;
 };
 
 // Two input devices ("Fake In A" with 8 channels, "Fake In B" with 4) and one
-// output device.
+// output device, all running at `rate`.
 class FakeDeviceType : public juce::AudioIODeviceType
 {
 public:
-    FakeDeviceType() : juce::AudioIODeviceType ("Fake") {}
+    explicit FakeDeviceType (double rate = 48000.0) : juce::AudioIODeviceType ("Fake"), rate (rate) {}
 
     void scanForDevices() override {}
     juce::StringArray getDeviceNames (bool wantInputNames) const override
@@ -99,7 +109,11 @@ public:
     juce::AudioIODevice* createDevice (const juce::String& outputName, const juce::String& inputName) override
     {
         const int inputs = inputName == "Fake In A" ? 8 : inputName == "Fake In B" ? 4 : 0;
-        return new FakeDevice (48000.0, 256, inputs, 0, inputName.isNotEmpty() ? inputName : outputName);
+        lastCreated = new FakeDevice (rate, 256, inputs, 0, inputName.isNotEmpty() ? inputName : outputName);
+        return lastCreated;
     }
+
+    double rate;
+    FakeDevice* lastCreated = nullptr; // owned by the device manager
 };
 }

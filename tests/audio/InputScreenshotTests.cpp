@@ -3,7 +3,7 @@
 #include "audio/AudioSettingsPanel.h"
 #include "audio/InputList.h"
 
-#include "FakeAudioDevice.h"
+#include "audio/FakeDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ TEST (InputScreenshots, InputListAndSettingsPanel)
     EXPECT_TRUE (writePng (list, shotFile ("input-list.png")));
 
     juce::AudioDeviceManager manager;
-    manager.addAudioDeviceType (std::make_unique<testing_support::FakeAudioDeviceType> (testing_support::FakeDeviceSpec {}));
+    manager.addAudioDeviceType (std::make_unique<testing_support::FakeDeviceType>());
     manager.setCurrentAudioDeviceType ("Fake", true);
     ASSERT_TRUE (manager.initialise (0, 2, nullptr, true).isEmpty());
     quorvane::appkit::AudioSettingsPanel panel (manager);
