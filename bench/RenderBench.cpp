@@ -1,6 +1,7 @@
 #include "synth/CabForMic.h"
 #include "synth/CabinetDefinitions.h"
 #include "synth/MicSpec.h"
+#include "synth/PairRenderer.h"
 #include "synth/Render.h"
 #include "synth/State.h"
 
@@ -14,19 +15,7 @@ namespace
 vantor::synth::Cab defaultMicOn (const std::string& box)
 {
     const vantor::State s = vantor::defaultState();
-    vantor::synth::MicSpec spec;
-    spec.x = s.micA.x;
-    spec.y = s.micA.y;
-    spec.distance = s.micA.distance;
-    spec.horn = s.horn;
-    spec.model = s.micA.model;
-    spec.angle = s.micA.angle;
-    spec.hornDb = s.hornDb;
-    spec.back = s.back;
-    spec.speaker = s.speaker;
-    spec.wall = s.wall;
-    spec.cone = s.cone;
-    spec.room = s.room;
+    const auto spec = vantor::synth::micSpecFromPlacement (s, s.micA);
     return vantor::synth::cabForMic (vantor::synth::loadDefinitions(), box, spec, 48000.0);
 }
 

@@ -1,3 +1,5 @@
+#include "presets/PresetText.h"
+#include "synth/State.h"
 #include "toml/Parser.h"
 #include "toml/Writer.h"
 
@@ -10,31 +12,7 @@ namespace
 using namespace quorvane::toml;
 
 // The preset text of the Default setting, as the preset writer produces it.
-const std::string defaultPresetText = "vantor = 1\n"
-                                      "box = \"4x10-classic\"\n"
-                                      "back = \"ported\"\n"
-                                      "horn = true\n"
-                                      "horn_db = 0\n"
-                                      "blend = 0.350\n"
-                                      "align = true\n"
-                                      "invert = false\n"
-                                      "\n"
-                                      "[mic.a]\n"
-                                      "on = true\n"
-                                      "model = \"md421\"\n"
-                                      "x = -0.300\n"
-                                      "y = 0.000\n"
-                                      "distance = 0.050\n"
-                                      "angle = 0.0\n"
-                                      "\n"
-                                      "[mic.b]\n"
-                                      "on = true\n"
-                                      "model = \"u47\"\n"
-                                      "x = -0.650\n"
-                                      "y = 0.000\n"
-                                      "distance = 0.120\n"
-                                      "angle = 0.0\n"
-                                      "shift = 0.000\n";
+const std::string defaultPresetText = vantor::stateToToml (vantor::defaultState());
 
 // A document of just under 1 MiB in canonical form (so it also writes within the
 // limit): many sections of preset-like keys, strings, arrays and inline tables.

@@ -7,11 +7,6 @@ namespace vantor::synth
 {
 namespace
 {
-constexpr double soundSpeed = 343.0;
-constexpr double pi = 3.14159265358979323846;
-constexpr int rings = 7;
-constexpr int perRing = 16;
-constexpr int pointsPerCone = rings * perRing;
 
 Cx lp2 (double f, double fc, double q)
 {
@@ -237,9 +232,9 @@ std::complex<double> binResponse (RenderContext& ctx, std::size_t k)
 
     // 7. Drivers. The cone decouples from the coil from the rim inwards as the
     // frequency rises; the drive is normalised so the moving mass stays the same.
-    std::array<double, rings> lambda {};
+    std::array<double, coneRings> lambda {};
     double total = 0.0;
-    for (int i = 0; i < rings; ++i)
+    for (int i = 0; i < coneRings; ++i)
     {
         const double x = ctx.ringRho[i] * f / cab.coneDecoupleHz;
         lambda[i] = 1.0 / (1.0 + x * x);
@@ -270,13 +265,13 @@ std::complex<double> binResponse (RenderContext& ctx, std::size_t k)
         double vi[pointsPerCone];
         for (int p = 0; p < pointsPerCone; ++p)
         {
-            vr[p] = lambda[p / perRing];
+            vr[p] = lambda[p / conePointsPerRing];
             vi[p] = 0.0;
         }
         if (floorLevel != 0.0 && d < ctx.jitter.size())
             for (int p = 0; p < pointsPerCone; ++p)
             {
-                const Cx late = expj (-w * ctx.jitter[d][p]) * ((1.0 - lambda[p / perRing]) * floorLevel);
+                const Cx late = expj (-w * ctx.jitter[d][p]) * ((1.0 - lambda[p / conePointsPerRing]) * floorLevel);
                 vr[p] += late.re;
                 vi[p] += late.im;
             }

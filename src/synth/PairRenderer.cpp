@@ -18,8 +18,6 @@ namespace vantor::synth
 {
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
-constexpr double soundSpeed = 343.0;
 
 std::size_t powerOfTwoAtLeast (std::size_t n)
 {

@@ -8,11 +8,6 @@ namespace vantor::synth
 {
 namespace
 {
-constexpr double soundSpeed = 343.0;
-constexpr double pi = 3.14159265358979323846;
-constexpr int rings = 7;
-constexpr int perRing = 16;
-constexpr int pointsPerCone = rings * perRing;
 
 // An integer that enters a hash is taken modulo 2^32.
 std::uint32_t hashWord (double v)
@@ -49,19 +44,19 @@ MicFrame micFrameOf (const Cab& cab)
     return m;
 }
 
-// 7 rings of 16 points with equal-area weights; odd rings turned by half a step.
+// 7 coneRings of 16 points with equal-area weights; odd coneRings turned by half a step.
 std::vector<ConePoint> coneGrid (const Cab& cab, double xd, double yd)
 {
     const double r = cab.effectiveRadiusM;
     std::vector<ConePoint> points;
     points.reserve (pointsPerCone);
-    for (int i = 0; i < rings; ++i)
+    for (int i = 0; i < coneRings; ++i)
     {
         const double rho = (2.0 * i + 1.0) / 14.0;
         const double outer = (i + 1) / 7.0;
         const double inner = i / 7.0;
         const double weight = (outer * outer - inner * inner) / 16.0;
-        for (int j = 0; j < perRing; ++j)
+        for (int j = 0; j < conePointsPerRing; ++j)
         {
             const double phi = (j + 0.5 * (i % 2)) * 2.0 * pi / 16.0;
             ConePoint p;
@@ -420,12 +415,12 @@ RenderContext makeRenderContext (const Cab& cab, std::size_t size)
 
     for (const auto& d : cab.driverXy)
         ctx.conePoints.push_back (coneGrid (cab, d.x, d.y));
-    for (int i = 0; i < rings; ++i)
+    for (int i = 0; i < coneRings; ++i)
     {
-        ctx.ringRho[i] = ctx.conePoints.front()[i * perRing].rho;
+        ctx.ringRho[i] = ctx.conePoints.front()[i * conePointsPerRing].rho;
         ctx.ringLevel[i] = 0.0;
-        for (int j = 0; j < perRing; ++j)
-            ctx.ringLevel[i] += ctx.conePoints.front()[i * perRing + j].weight;
+        for (int j = 0; j < conePointsPerRing; ++j)
+            ctx.ringLevel[i] += ctx.conePoints.front()[i * conePointsPerRing + j].weight;
     }
     ctx.weightSum = 0.0;
     for (const auto& p : ctx.conePoints.front())

@@ -18,6 +18,14 @@
 // the bin workers (which write their own spectrum elements and nothing else).
 namespace vantor::synth
 {
+inline constexpr double soundSpeed = 343.0; // m/s
+inline constexpr double pi = 3.14159265358979323846;
+
+// Every cone is sampled on 7 rings of 16 points.
+inline constexpr int coneRings = 7;
+inline constexpr int conePointsPerRing = 16;
+inline constexpr int pointsPerCone = coneRings * conePointsPerRing;
+
 // One point of a cone grid. z <= 0: behind the baffle plane. weight is the
 // point's share of the cone area; rho its radius as a fraction of the cone's.
 struct ConePoint

@@ -1,5 +1,6 @@
 #include "appkit/Migration.h"
 
+#include "support/JuceFiles.h"
 #include "support/TempFolders.h"
 
 #include <gtest/gtest.h>
@@ -12,16 +13,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-juce::File fileAt (const fs::path& p)
-{
-    return juce::File (juce::String (p.string()));
-}
-
-fs::path pathOf (const juce::File& f)
-{
-    return fs::path (f.getFullPathName().toStdString());
-}
-
 bool absent (const fs::path& p)
 {
     return ! fs::exists (fs::symlink_status (p));

@@ -1,5 +1,6 @@
 #include "presets/Places.h"
 
+#include "support/JuceFiles.h"
 #include "support/TempFolders.h"
 
 #include <gtest/gtest.h>
@@ -12,16 +13,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-juce::File fileAt (const fs::path& p)
-{
-    return juce::File (juce::String (p.string()));
-}
-
-fs::path pathOf (const juce::File& f)
-{
-    return fs::path (f.getFullPathName().toStdString());
-}
-
 // A stand-in home folder with the places of the current and the former product names.
 struct World
 {

@@ -14,7 +14,6 @@ using render_fixtures::oneDriverCab;
 
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
 
 std::size_t binOf (double f, std::size_t n, double fs) { return static_cast<std::size_t> (std::lround (f * n / fs)); }
 

@@ -2,6 +2,7 @@
 
 #include "synth/Cab.h"
 #include "synth/CabForMic.h"
+#include "synth/PairRenderer.h"
 #include "synth/CabinetDefinitions.h"
 #include "synth/MicSpec.h"
 #include "synth/State.h"
@@ -24,20 +25,7 @@ inline vantor::synth::Cab oneDriverCab()
 inline vantor::synth::MicSpec defaultMicA()
 {
     const vantor::State s = vantor::defaultState();
-    vantor::synth::MicSpec spec;
-    spec.x = s.micA.x;
-    spec.y = s.micA.y;
-    spec.distance = s.micA.distance;
-    spec.horn = s.horn;
-    spec.model = s.micA.model;
-    spec.angle = s.micA.angle;
-    spec.hornDb = s.hornDb;
-    spec.back = s.back;
-    spec.speaker = s.speaker;
-    spec.wall = s.wall;
-    spec.cone = s.cone;
-    spec.room = s.room;
-    return spec;
+    return vantor::synth::micSpecFromPlacement (s, s.micA);
 }
 
 inline vantor::synth::Cab builtInCab (const std::string& box, const vantor::synth::MicSpec& spec, double rate = 48000.0)

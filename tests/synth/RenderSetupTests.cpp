@@ -16,7 +16,6 @@ using render_fixtures::oneDriverCab;
 
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
 }
 
 TEST (RenderSetup, ConeGridHasEqualAreaRingsSummingToOne)
