@@ -22,9 +22,17 @@ if [ -d "$vectors" ]; then
 fi
 
 # libFuzzer writes new inputs into the first folder only; the vectors stay untouched.
-ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-"$out/toml_fuzz" "$out/corpus" "${seeds[@]}" \
+# Its progress lines go to a log; a finding prints the end of it and fails the run.
+log="$out/fuzz.log"
+if ! ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "$out/toml_fuzz" "$out/corpus" "${seeds[@]}" \
     -dict=tests/toml/fuzz/toml.dict \
     -max_total_time="${TOML_FUZZ_SECONDS:-60}" \
     -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="$out/" -print_final_stats=1
+    -artifact_prefix="$out/" -print_final_stats=1 > "$log" 2>&1; then
+    tail -n 60 "$log"
+    echo "toml fuzzing found a failure"
+    exit 1
+fi
+grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb' "$log" || true
+echo "toml fuzzing: no findings"
