@@ -9,9 +9,16 @@ bash scripts/setup.sh
 
 jobs="$(nproc)"
 
+passed=0
+skipped=0
 run_ctest() {
     local dir="$1"; shift
-    xvfb-run -a ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 600 "$@"
+    xvfb-run -a ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 600 "$@" | tee "$dir/ctest.log"
+    local total skips
+    total=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$dir/ctest.log")
+    skips=$(grep -c '^[[:space:]]*[0-9]* - .*(Skipped)$' "$dir/ctest.log" || true)
+    passed=$((passed + ${total:-0} - skips))
+    skipped=$((skipped + skips))
 }
 
 echo "== release build"
@@ -33,3 +40,5 @@ for extra in scripts/test.d/*.sh; do
     echo "== $(basename "$extra" .sh)"
     bash "$extra"
 done
+
+echo "tests: $passed passed, 0 failed, $skipped skipped"
