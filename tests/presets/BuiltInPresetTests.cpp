@@ -65,7 +65,7 @@ TEST (BuiltInPresetFiles, MatchTheirGeneratingScript)
 {
     // The files are generated from one table; a hand edit of either side shows here.
     const std::string source = LOFTWRIGHT_SOURCE_DIR;
-    const std::string command = "python3 \"" + source + "/scripts/make-presets.py\" --check \"" + source + "/src/data\"";
+    const std::string command = "python3 \"" + source + "/tools/make_presets.py\" --check \"" + source + "/src/data\"";
     EXPECT_EQ (std::system (command.c_str()), 0);
 }
 

@@ -5,7 +5,7 @@ Each file is the preset's name line, its style line, then the preset text of its
 setting in the writer's canonical layout. With --check, writes nothing and exits
 non-zero when any file in the folder differs from what this script would write.
 
-usage: make-presets.py [--check] [folder]   (default folder: src/data)
+usage: make_presets.py [--check] [folder]   (default folder: src/data)
 """
 import os
 import sys
