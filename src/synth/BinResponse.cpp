@@ -1,5 +1,7 @@
 #include "synth/BinResponse.h"
 
+#include "synth/ConeKernel.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -250,8 +252,14 @@ std::complex<double> binResponse (RenderContext& ctx, std::size_t k)
     const ConeField& field = ctx.cone;
     const std::size_t fieldCount = field.amplitude.size();
     const std::size_t images = field.images;
-    const Cx* fineRow = field.fine.data() + (k % field.block) * fieldCount;
-    const Cx* coarseRow = field.coarse.data() + (k / field.block) * fieldCount;
+    const std::size_t fineRow = (k % field.block) * fieldCount;
+    const std::size_t middleRow = (k / field.block % field.block) * fieldCount;
+    const std::size_t coarseRow = (k / (field.block * field.block)) * fieldCount;
+    // The off-axis loss is 1 below 1 kHz, complete (and prepared) above the rated
+    // frequency, computed between.
+    const kernels::OffAxis offAxis = (mb.figure8 || mb.kf == 0.0) ? kernels::OffAxis::none
+                                     : mb.top                      ? kernels::OffAxis::full
+                                                                   : kernels::OffAxis::partial;
 
     Cx L, Qsum;
     double rearRoomPower = 0.0;
@@ -277,8 +285,7 @@ std::complex<double> binResponse (RenderContext& ctx, std::size_t k)
             }
         if (d < cab.driverModes.size())
         {
-            // Modes in batches; within a batch four points at a time keep their sums
-            // in registers (each point still adds its modes in list order).
+            // Modes in batches, so their values and shapes stay in small arrays.
             const auto& modes = cab.driverModes[d];
             constexpr std::size_t batch = 32;
             double mr[batch];
@@ -295,66 +302,28 @@ std::complex<double> binResponse (RenderContext& ctx, std::size_t k)
                     mi[i] = m.im;
                     shapes[i] = ctx.modeShapes[d][first + i].data();
                 }
-                for (int p = 0; p < pointsPerCone; p += 4)
-                {
-                    double r0 = vr[p], r1 = vr[p + 1], r2 = vr[p + 2], r3 = vr[p + 3];
-                    double i0 = vi[p], i1 = vi[p + 1], i2 = vi[p + 2], i3 = vi[p + 3];
-                    for (std::size_t i = 0; i < count; ++i)
-                    {
-                        const double* sh = shapes[i] + p;
-                        r0 += sh[0] * mr[i];
-                        r1 += sh[1] * mr[i];
-                        r2 += sh[2] * mr[i];
-                        r3 += sh[3] * mr[i];
-                        i0 += sh[0] * mi[i];
-                        i1 += sh[1] * mi[i];
-                        i2 += sh[2] * mi[i];
-                        i3 += sh[3] * mi[i];
-                    }
-                    vr[p] = r0, vr[p + 1] = r1, vr[p + 2] = r2, vr[p + 3] = r3;
-                    vi[p] = i0, vi[p + 1] = i1, vi[p + 2] = i2, vi[p + 3] = i3;
-                }
+                kernels::addModes (shapes, mr, mi, count, pointsPerCone, vr, vi);
             }
         }
 
-        // Each point's images: amplitude · M · delay. The off-axis loss is 1 below
-        // 1 kHz, complete (and prepared) above the rated frequency, computed between.
+        // Each point's images: amplitude · M · delay, summed in image order.
+        const std::size_t base = d * field.perDriver;
+        const kernels::ConeTerms terms {
+            field.amplitude.data() + base, field.alpha.data() + base, field.beta.data() + base,
+            field.tilt.data() + base, field.topLoss.data() + base,
+            field.coarseRe.data() + coarseRow + base, field.coarseIm.data() + coarseRow + base,
+            field.middleRe.data() + middleRow + base, field.middleIm.data() + middleRow + base,
+            field.fineRe.data() + fineRow + base, field.fineIm.data() + fineRow + base,
+        };
         double gr[pointsPerCone];
         double gi[pointsPerCone];
-        const std::size_t base = d * field.perDriver;
-        const SeenSource* seen = field.seen.data() + base;
-        const double* amplitude = field.amplitude.data() + base;
-        const double* topLoss = field.topLoss.data() + base;
-        const Cx* coarse = coarseRow + base;
-        const Cx* fine = fineRow + base;
-        const Cx q = mb.q;
-        const bool flat = mb.figure8 || mb.kf == 0.0;
-        for (int p = 0; p < pointsPerCone; ++p)
-        {
-            double sr = 0.0, si = 0.0;
-            for (std::size_t img = 0; img < images; ++img)
-            {
-                const std::size_t i = static_cast<std::size_t> (p) * images + img;
-                const Cx phase = coarse[i] * fine[i];
-                double loss = amplitude[i];
-                if (! flat)
-                    loss *= mb.top ? topLoss[i] : std::exp (seen[i].tilt * mb.kf);
-                const double mr = (seen[i].alpha + seen[i].beta * q.re) * loss;
-                const double mi = (seen[i].beta * q.im) * loss;
-                sr += mr * phase.re - mi * phase.im;
-                si += mr * phase.im + mi * phase.re;
-            }
-            gr[p] = sr;
-            gi[p] = si;
-        }
+        kernels::coneImageSums (terms, pointsPerCone, images, mb.q.re, mb.q.im, mb.kf, offAxis, gr, gi);
         Cx Y, Yr;
-        for (int p = 0; p < pointsPerCone; ++p)
-        {
-            const Cx V = Cx (vr[p], vi[p]) * C;
-            Y += V * Cx (gr[p], gi[p]);
-            if (room)
-                Yr += V * points[p].weight * expj (kw * points[p].z);
-        }
+        kernels::complexDot (vr, vi, gr, gi, pointsPerCone, Y.re, Y.im);
+        Y *= C;
+        if (room)
+            for (int p = 0; p < pointsPerCone; ++p)
+                Yr += Cx (vr[p], vi[p]) * C * points[p].weight * expj (kw * points[p].z);
         if (cab.capTopGain > 0)
             for (const auto& src : ctx.capSources[d])
                 Y += src.weight * T * M (src.seen) * delay (src.path) / src.seen.distance;

@@ -156,46 +156,53 @@ void prepareConeField (RenderContext& ctx)
     field.images = static_cast<std::size_t> (ctx.floorImages);
     field.perDriver = pointsPerCone * field.images;
     const std::size_t count = field.perDriver * ctx.conePoints.size();
-    field.amplitude.reserve (count);
-    field.seen.reserve (count);
-    field.lag.reserve (count);
-    field.topLoss.reserve (count);
+    for (auto* v : { &field.amplitude, &field.alpha, &field.beta, &field.tilt, &field.topLoss, &field.lag })
+        v->resize (count);
     const double topGain = topTiltGain (cab);
-    for (const auto& points : ctx.conePoints)
-        for (const auto& p : points)
-            forFloorImages (cab, ctx.floorY, p.y, [&] (double y, double a) {
-                const SeenSource seen = seeSource (cab, ctx.mic, p.x - ctx.mic.x, y - ctx.mic.y, p.z - ctx.mic.z);
-                field.amplitude.push_back (p.weight * a / seen.distance);
-                field.seen.push_back (seen);
-                field.topLoss.push_back (std::exp (seen.tilt * topGain));
-                field.lag.push_back (seen.distance / soundSpeed - ctx.firstArrival);
+    for (std::size_t d = 0; d < ctx.conePoints.size(); ++d)
+        for (std::size_t p = 0; p < ctx.conePoints[d].size(); ++p)
+        {
+            const ConePoint& point = ctx.conePoints[d][p];
+            std::size_t image = 0;
+            forFloorImages (cab, ctx.floorY, point.y, [&] (double y, double a) {
+                const std::size_t i = (d * field.images + image++) * pointsPerCone + p;
+                const SeenSource seen = seeSource (cab, ctx.mic, point.x - ctx.mic.x, y - ctx.mic.y, point.z - ctx.mic.z);
+                field.amplitude[i] = point.weight * a / seen.distance;
+                field.alpha[i] = seen.alpha;
+                field.beta[i] = seen.beta;
+                field.tilt[i] = seen.tilt;
+                field.topLoss[i] = std::exp (seen.tilt * topGain);
+                field.lag[i] = seen.distance / soundSpeed - ctx.firstArrival;
             });
+        }
 
-    // Bins 1..N/2 split as k = coarse·block + fine, block about sqrt(N/2), so both
-    // tables together hold about 2·sqrt(N/2) phasors per point.
+    // Bins 1..N/2 split as k = (coarse·block + middle)·block + fine, block about
+    // the cube root of N/2, so the three tables together hold about 3·(N/2)^(1/3)
+    // phasors per point.
     const std::size_t bins = ctx.size / 2;
     int bits = 0;
     while ((std::size_t { 1 } << bits) < bins)
         ++bits;
-    field.block = std::size_t { 1 } << ((bits + 1) / 2);
-    const std::size_t coarseCount = bins / field.block + 1;
+    field.block = std::size_t { 1 } << ((bits + 2) / 3);
+    const std::size_t coarseCount = bins / (field.block * field.block) + 1;
     const double binStep = 2.0 * pi * cab.sampleRate / static_cast<double> (ctx.size);
-    field.fine.resize (field.block * count);
-    field.coarse.resize (coarseCount * count);
-    for (std::size_t j = 0; j < field.block; ++j)
-    {
-        const double w = binStep * static_cast<double> (j);
-        Cx* row = field.fine.data() + j * count;
-        for (std::size_t i = 0; i < count; ++i)
-            row[i] = expj (-w * field.lag[i]);
-    }
-    for (std::size_t h = 0; h < coarseCount; ++h)
-    {
-        const double w = binStep * static_cast<double> (h * field.block);
-        Cx* row = field.coarse.data() + h * count;
-        for (std::size_t i = 0; i < count; ++i)
-            row[i] = expj (-w * field.lag[i]);
-    }
+    auto fillTable = [&] (std::vector<double>& re, std::vector<double>& im, std::size_t rows, std::size_t step) {
+        re.resize (rows * count);
+        im.resize (rows * count);
+        for (std::size_t j = 0; j < rows; ++j)
+        {
+            const double w = binStep * static_cast<double> (j * step);
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                const Cx phasor = expj (-w * field.lag[i]);
+                re[j * count + i] = phasor.re;
+                im[j * count + i] = phasor.im;
+            }
+        }
+    };
+    fillTable (field.fineRe, field.fineIm, field.block, 1);
+    fillTable (field.middleRe, field.middleIm, field.block, field.block);
+    fillTable (field.coarseRe, field.coarseIm, coarseCount, field.block * field.block);
 }
 }
 

@@ -97,21 +97,30 @@ struct PointSource
 };
 
 // The cone grids of all drivers as the microphone sees them, laid out flat for
-// the per-bin sum: index = (driver · 112 + point) · images + image. Delay phasors
-// come from two tables, e^(-jω(τ-t0)) = coarse[k / block]·fine[k % block], so a
-// bin needs no trigonometry per point and the value of bin k never depends on
-// which worker computes it.
+// the per-bin sum: index = (driver · images + image) · 112 + point. Delay phasors
+// come from three tables, e^(-jω(τ-t0)) = coarse[k / block²]·middle[k / block %
+// block]·fine[k % block], so a bin needs no trigonometry per point, the tables
+// stay small enough to build quickly and to sit in cache, and the value of bin k
+// never depends on which worker computes it. Each quantity is an array of its
+// own (real and imaginary parts apart) so the per-bin loop runs over them with
+// vector instructions.
 struct ConeField
 {
     std::size_t images = 1;        // 1, or 2 with a floor reflection
     std::size_t perDriver = 0;     // 112 · images
     std::vector<double> amplitude; // cone weight · image weight / distance
-    std::vector<SeenSource> seen;
+    std::vector<double> alpha;     // the SeenSource terms of each index
+    std::vector<double> beta;
+    std::vector<double> tilt;
     std::vector<double> topLoss;   // exp(tilt · topTiltGain): the off-axis loss once complete
     std::vector<double> lag;       // distance/343 - t0, seconds
     std::size_t block = 1;
-    std::vector<Cx> fine;          // [k % block][index]
-    std::vector<Cx> coarse;        // [k / block][index]
+    std::vector<double> fineRe;    // [k % block][index]
+    std::vector<double> fineIm;
+    std::vector<double> middleRe;  // [k / block % block][index]
+    std::vector<double> middleIm;
+    std::vector<double> coarseRe;  // [k / block²][index]
+    std::vector<double> coarseIm;
 };
 
 struct RenderContext
