@@ -9,6 +9,18 @@
 namespace quorvane::toml::testing
 {
 inline bool sameContent (const Table& a, const Table& b);
+inline bool sameContent (const Value& a, const Value& b);
+
+template <typename List>
+bool sameElements (const List& x, const List& y)
+{
+    if (x.size() != y.size())
+        return false;
+    for (std::size_t i = 0; i < x.size(); ++i)
+        if (! sameContent (x[i], y[i]))
+            return false;
+    return true;
+}
 
 inline bool sameContent (const Value& a, const Value& b)
 {
@@ -25,29 +37,9 @@ inline bool sameContent (const Value& a, const Value& b)
             return x.mantissa == y.mantissa && x.places == y.places && x.negativeZero == y.negativeZero;
         }
         case Kind::Boolean: return a.asBoolean() == b.asBoolean();
-        case Kind::Array:
-        {
-            const auto& x = a.asArray();
-            const auto& y = b.asArray();
-            if (x.size() != y.size())
-                return false;
-            for (std::size_t i = 0; i < x.size(); ++i)
-                if (! sameContent (x[i], y[i]))
-                    return false;
-            return true;
-        }
+        case Kind::Array: return sameElements (a.asArray(), b.asArray());
         case Kind::Table: return sameContent (a.asTable(), b.asTable());
-        case Kind::TableArray:
-        {
-            const auto& x = a.asTableArray();
-            const auto& y = b.asTableArray();
-            if (x.size() != y.size())
-                return false;
-            for (std::size_t i = 0; i < x.size(); ++i)
-                if (! sameContent (x[i], y[i]))
-                    return false;
-            return true;
-        }
+        case Kind::TableArray: return sameElements (a.asTableArray(), b.asTableArray());
     }
     return false;
 }
