@@ -69,7 +69,14 @@ struct SpectrumAnalyser::State
         windows.resize ((std::size_t) samples);
         power.assign ((std::size_t) bins, 0.0f);
         prefix.assign ((std::size_t) prefixes, 0.0);
-        work.resize (2 * (std::size_t) snapshotLength);
+        work.resize ((std::size_t) snapshotLength);
+        twiddles.resize ((std::size_t) snapshotLength);
+        for (int k = 0; k < snapshotLength / 2; ++k)
+        {
+            const double angle = 2.0 * std::numbers::pi * k / snapshotLength;
+            twiddles[2 * (std::size_t) k] = std::cos (angle);
+            twiddles[2 * (std::size_t) k + 1] = -std::sin (angle);
+        }
         accumulator.resize ((std::size_t) snapshotLength / 2 + 1);
 
         for (auto& s : sizes)
@@ -88,6 +95,35 @@ struct SpectrumAnalyser::State
     }
 
     float* powerOf (const Size& s) { return power.data() + s.binOffset; }
+
+    // Adds |X_k|², k = 0 .. n/2, of the real frame of s.n samples in `work`. The
+    // frame is transformed as n/2 complex values (even samples as real parts, odd
+    // ones as imaginary parts), half the work of an n-point transform, and the two
+    // interleaved halves are separated afterwards: with Z = FFT(z), E_k = (Z_k +
+    // conj Z_(n/2 − k)) / 2 and O_k = (Z_k − conj Z_(n/2 − k)) / 2j, X_k = E_k +
+    // e^(−j2πk/n) O_k.
+    void addPowerSpectrum (const Size& s, double* sum)
+    {
+        const int half = s.n / 2;
+        float* z = work.data();
+        app::fftInPlace (z, half, false);
+
+        const double re0 = z[0], im0 = z[1];
+        sum[0] += (re0 + im0) * (re0 + im0);
+        sum[half] += (re0 - im0) * (re0 - im0);
+        const int stride = snapshotLength / s.n;
+        for (int k = 1; k < half; ++k)
+        {
+            const double ar = z[2 * k], ai = z[2 * k + 1];                        // Z_k
+            const double br = z[2 * (half - k)], bi = -z[2 * (half - k) + 1];     // conj Z_(n/2 − k)
+            const double evenRe = 0.5 * (ar + br), evenIm = 0.5 * (ai + bi);
+            const double oddRe = 0.5 * (ai - bi), oddIm = -0.5 * (ar - br);
+            const double* w = twiddles.data() + 2 * (std::size_t) (k * stride);
+            const double re = evenRe + w[0] * oddRe - w[1] * oddIm;
+            const double im = evenIm + w[0] * oddIm + w[1] * oddRe;
+            sum[k] += re * re + im * im;
+        }
+    }
 
     void rebuildPrefix (const Size& s)
     {
@@ -121,7 +157,8 @@ struct SpectrumAnalyser::State
     }
 
     std::array<Size, orders.size()> sizes;
-    std::vector<float> work;          // one frame as interleaved complex values
+    std::vector<float> work;          // one windowed frame, then its transform
+    std::vector<double> twiddles;     // e^(−j2πk/16384), k < 8192, as (re, im)
     std::vector<double> accumulator;  // |X|² summed over the frames of one size
     std::vector<float> windows;       // Hann, per size
     std::vector<float> power;         // smoothed power per bin, per size
@@ -194,13 +231,8 @@ void SpectrumAnalyser::analyse (int newSamples)
         {
             const float* in = buffer.data() + (snapshotLength - s.n - f * hop);
             for (int k = 0; k < s.n; ++k)
-            {
-                x[2 * k] = std::isfinite (in[k]) ? w[k] * in[k] : 0.0f;
-                x[2 * k + 1] = 0.0f;
-            }
-            app::fftInPlace (x, s.n, false);
-            for (int k = 0; k < s.bins; ++k)
-                sum[k] += (double) x[2 * k] * x[2 * k] + (double) x[2 * k + 1] * x[2 * k + 1];
+                x[k] = std::isfinite (in[k]) ? w[k] * in[k] : 0.0f;
+            st.addPowerSpectrum (s, sum);
         }
 
         const double scale = s.powerScale / frames;
