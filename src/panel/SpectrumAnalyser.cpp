@@ -19,7 +19,8 @@ static_assert (orders[0] == app::AnalysisTap::sizeOrder && (1 << orders[0]) == s
 
 constexpr float smoothing = 0.25f;               // weight of a new snapshot
 constexpr double bandOctaves = 1.0 / 24.0;       // band read around each display point
-constexpr double crossfadeOctaves = 1.0 / 3.0;   // above each size switch
+constexpr double crossfadeOctaves = 1.0 / 3.0;   // above each size switch, less than
+                                                 // the two octaves between switches
 constexpr double minBins = 2.0;                  // a band must span this many bins of a size
 constexpr int holdTicks = 15;                    // 0.5 s at 30 Hz before the fall begins
 constexpr double tiltDbPerOctave = 4.5;
@@ -52,7 +53,6 @@ struct SpectrumAnalyser::State
         int windowOffset = 0;   // into `windows`
         int prefixOffset = 0;   // into `prefix`, bins + 1 values per size
         double powerScale = 0.0;
-        bool hasData = false;
     };
 
     State()
@@ -163,6 +163,7 @@ struct SpectrumAnalyser::State
     std::vector<float> windows;       // Hann, per size
     std::vector<float> power;         // smoothed power per bin, per size
     std::vector<double> prefix;       // running sums of `power`, per size
+    bool hasData = false;             // a snapshot was analysed since construction or reset
     int idleTicks = 0;
 };
 
@@ -202,8 +203,7 @@ bool SpectrumAnalyser::tick (app::AnalysisTap& tap, std::vector<float>& out)
 void SpectrumAnalyser::reset()
 {
     auto& st = *state;
-    for (auto& s : st.sizes)
-        s.hasData = false;
+    st.hasData = false;
     std::fill (st.power.begin(), st.power.end(), 0.0f);
     std::fill (st.prefix.begin(), st.prefix.end(), 0.0);
     st.idleTicks = 0;
@@ -217,7 +217,7 @@ void SpectrumAnalyser::analyse (int newSamples)
 {
     auto& st = *state;
     st.idleTicks = 0;
-    for (auto& s : st.sizes)
+    for (const auto& s : st.sizes)
     {
         const int hop = s.n / 2;
         const int frames = std::min ((snapshotLength - s.n) / hop,
@@ -243,12 +243,12 @@ void SpectrumAnalyser::analyse (int newSamples)
             // snapshot cannot stick in the smoothing for good.
             const double raw = sum[k] * scale;
             const float fresh = raw > 0.0 ? (float) std::min (raw, maxPower) : 0.0f;
-            float v = s.hasData ? p[k] + (fresh - p[k]) * smoothing : fresh;
+            const float v = st.hasData ? p[k] + (fresh - p[k]) * smoothing : fresh;
             p[k] = std::abs (v) < tinyPower ? 0.0f : v;
         }
         st.rebuildPrefix (s);
-        s.hasData = true;
     }
+    st.hasData = true;
 }
 
 // A tick without new data: the spectrum stands for `holdTicks` ticks, then loses half
@@ -278,47 +278,26 @@ void SpectrumAnalyser::writeLevels (double rate, std::vector<float>& out)
 {
     const auto& st = *state;
     const auto& sizes = st.sizes;
-    const int count = (int) sizes.size();
     const bool usableRate = std::isfinite (rate) && rate > 0.0;
 
     // The lowest frequency at which a band spans `minBins` bins of each size.
     std::array<double, orders.size()> fMin {};
-    for (int i = 0; i < count; ++i)
-        fMin[(std::size_t) i] = minBins * (rate / sizes[(std::size_t) i].n) / (bandEdge - 1.0 / bandEdge);
-    int first = 0;
-    while (first < count - 1 && ! sizes[(std::size_t) first].hasData)
-        ++first;
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+        fMin[i] = minBins * (rate / sizes[i].n) / (bandEdge - 1.0 / bandEdge);
 
     auto valueAt = [&] (double f)
     {
-        // The largest size with data, then smaller ones while they resolve f.
-        int c = first;
-        for (int i = c + 1; i < count; ++i)
+        // The largest size, then smaller ones while their bands span enough bins at f;
+        // just above each switch, a fade from the larger size.
+        std::size_t c = 0;
+        while (c + 1 < sizes.size() && f >= fMin[c + 1])
+            ++c;
+        double v = st.bandPower (sizes[c], f, rate);
+        if (c > 0)
         {
-            if (! sizes[(std::size_t) i].hasData)
-                continue;
-            if (f < fMin[(std::size_t) i])
-                break;
-            c = i;
-        }
-        const auto& size = sizes[(std::size_t) c];
-        double v = st.bandPower (size, f, rate);
-
-        // Fade in from the larger size over the octave fraction above the switch.
-        if (c > 0 && sizes[(std::size_t) c - 1].hasData)
-        {
-            const double span = c + 1 < count
-                                    ? std::min (std::log2 (fMin[(std::size_t) c + 1] / fMin[(std::size_t) c]), crossfadeOctaves)
-                                    : crossfadeOctaves;
-            if (span > 0.0)
-            {
-                const double t = std::log2 (f / fMin[(std::size_t) c]) / span;
-                if (t < 1.0)
-                {
-                    const auto& larger = sizes[(std::size_t) c - 1];
-                    v = v * t + st.bandPower (larger, f, rate) * (1.0 - t);
-                }
-            }
+            const double t = std::log2 (f / fMin[c]) / crossfadeOctaves;
+            if (t < 1.0)
+                v = v * t + st.bandPower (sizes[c - 1], f, rate) * (1.0 - t);
         }
         return v * std::pow (10.0, tiltDbPerOctave * std::log2 (f / 1000.0) / 10.0);
     };

@@ -16,10 +16,11 @@ class AnalysisTap;
 //
 // Each snapshot the tap publishes goes through Hann-windowed FFTs of 16384, 4096 and
 // 1024 points; each display point reads the power in the 1/24-octave band around it
-// from the largest size that still spans at least two bins, with a crossfade above
-// every size switch, so low frequencies get fine resolution and high frequencies a
-// fast response. Smoothing is exponential (a quarter of the way per snapshot). When
-// the snapshots stop, the spectrum holds for 15 ticks and then falls 3 dB per tick.
+// from the shortest FFT in which that band spans at least two bins (the longest one
+// below that), with a crossfade above every switch, so low frequencies get fine
+// resolution and high frequencies a fast response. Smoothing is exponential (a
+// quarter of the way per snapshot). When the snapshots stop, the spectrum holds for
+// 15 ticks and then falls 3 dB per tick.
 //
 // Message thread only. All tables are built at construction; a tick allocates nothing
 // unless `out` has to change size.
