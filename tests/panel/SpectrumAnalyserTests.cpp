@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 using vantor::SpectrumAnalyser;
@@ -59,9 +60,13 @@ void expectShifted (const std::vector<float>& reference, const std::vector<float
     for (std::size_t j = 0; j < actual.size(); ++j)
     {
         if (reference[j] + shiftDb < floorDb + tolerance)
+        {
             ASSERT_LE (actual[j], floorDb + tolerance) << "point " << j;
+        }
         else
+        {
             ASSERT_NEAR (actual[j] - reference[j], shiftDb, tolerance) << "point " << j;
+        }
     }
 }
 
