@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     clang libclang-rt-14-dev
     libsndfile1-dev libzita-convolver-dev golang-github-burntsushi-toml-dev
-    xvfb xauth
+    xvfb xauth fonts-dejavu-core librsvg2-bin
 )
 
 missing=()

@@ -1,0 +1,60 @@
+#include "panel/TrackedText.h"
+
+namespace vantor
+{
+namespace
+{
+juce::GlyphArrangement layOut (const juce::String& text, const juce::Font& font)
+{
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (font, text, 0.0f, 0.0f);
+    return glyphs;
+}
+
+float runWidth (juce::GlyphArrangement& glyphs)
+{
+    const int n = glyphs.getNumGlyphs();
+    return glyphs.getGlyph (n - 1).getRight() - glyphs.getGlyph (0).getLeft();
+}
+}
+
+float trackedTextWidth (const juce::String& text, const juce::Font& font, float tracking)
+{
+    auto glyphs = layOut (text, font);
+    const int n = glyphs.getNumGlyphs();
+    if (n == 0)
+        return 0.0f;
+    return runWidth (glyphs) + (float) (n - 1) * tracking * font.getHeight();
+}
+
+void drawTrackedText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
+                      const juce::Font& font, float tracking, juce::Justification justification)
+{
+    auto glyphs = layOut (text, font);
+    const int n = glyphs.getNumGlyphs();
+    if (n == 0)
+        return;
+
+    const float gap = tracking * font.getHeight();
+    const float total = runWidth (glyphs) + (float) (n - 1) * gap;
+
+    float x0 = area.getX();
+    if (justification.testFlags (juce::Justification::horizontallyCentred))
+        x0 = area.getX() + (area.getWidth() - total) / 2.0f;
+    else if (justification.testFlags (juce::Justification::right))
+        x0 = area.getRight() - total;
+
+    const float ascent = font.getAscent();
+    const float descent = font.getDescent();
+    float baseline = area.getY() + area.getHeight() / 2.0f + (ascent - descent) / 2.0f;
+    if (justification.testFlags (juce::Justification::top))
+        baseline = area.getY() + ascent;
+    else if (justification.testFlags (juce::Justification::bottom))
+        baseline = area.getBottom() - descent;
+
+    const float firstX = glyphs.getGlyph (0).getLeft();
+    for (int i = 0; i < n; ++i)
+        glyphs.getGlyph (i).moveBy (x0 - firstX + (float) i * gap, baseline);
+    glyphs.draw (g);
+}
+}
