@@ -3,8 +3,9 @@
 
 Four box sections are fixed by hand (the boxes measured first); the other 24 are
 derived here from each box's panel geometry and its driver size, by analogy with
-those four. Run without arguments to rewrite the file, or with --check to fail when
-the committed file differs from what this script writes.
+those four; a ported one is tuned by the QB3 alignment of its own air volume. Run
+without arguments to rewrite the file, or with --check to fail when the committed
+file differs from what this script writes.
 """
 import math
 import sys
@@ -277,9 +278,67 @@ def panel_modes(width, height, amplitude):
     return text
 
 
-def vented_tuning(fs, qts):
-    # The usual vented alignment tunes the box near 0.42 fs / Qts^0.9.
-    return max(35, min(65, round(0.42 * fs * qts ** -0.9)))
+# Vented boxes: the leakage Q the model gives every port, the panel thickness, and the
+# port area the reach check assumes (a share of the cone area it serves).
+PORT_LOSS_Q = float(dict(DEFAULTS)["port_loss_Q"])
+WALL_M = 0.018
+PORT_SHARE_OF_CONE_AREA = 0.15
+
+
+def bisect(f, low, high):
+    """The root of f between low and high, where f changes sign."""
+    f_low = f(low)
+    for _ in range(200):
+        middle = 0.5 * (low + high)
+        f_middle = f(middle)
+        if (f_middle < 0) == (f_low < 0):
+            low, f_low = middle, f_middle
+        else:
+            high = middle
+    return 0.5 * (low + high)
+
+
+def qb3_point(qts):
+    """The QB3 alignment (its SQB3 continuation above the fourth-order Butterworth
+    point) of a driver of total Q `qts` in a box of leakage Q PORT_LOSS_Q: the tuning
+    ratio h = fb / fs and compliance ratio alpha = Vas / Vb at which the vented
+    response s^4 / (s^4 + a1 s^3 + a2 s^2 + a3 s + 1) has a squared magnitude
+    w^8 / (w^8 + A1 w^6 + A2 w^4 + A3 w^2 + 1) with A1 = A2 = 0, that is
+    a1^2 = 2 a2 and a2^2 + 2 = 2 a1 a3."""
+    ql = PORT_LOSS_Q
+
+    def a1(h):
+        return math.sqrt(h) / ql + 1.0 / (math.sqrt(h) * qts)
+
+    def a3(h):
+        return math.sqrt(h) / qts + 1.0 / (math.sqrt(h) * ql)
+
+    h = bisect(lambda h: a3(h) - a1(h) ** 3 / 8.0 - 1.0 / a1(h), 0.2, 5.0)
+    alpha = h * (a1(h) ** 2 / 2.0 - 1.0 / (ql * qts)) - h * h - 1.0
+    return h, alpha
+
+
+def vented_tuning(fs, vas, volume, drivers):
+    """The port tuning of a vented chamber: the QB3 alignment whose compliance ratio is
+    the chamber's own, N Vas / Vb, so the box's volume sets it. Bigger boxes for their
+    drivers tune lower."""
+    alpha = drivers * vas / volume
+    qts = bisect(lambda q: qb3_point(q)[1] - alpha, 0.15, 0.7)
+    return fs * qb3_point(qts)[0]
+
+
+def check_port_reach(box, tuning, volume, drivers, radius, depth):
+    """A round port of PORT_SHARE_OF_CONE_AREA of the chamber's cone area must tune
+    `volume` litres to `tuning` Hz with a length (Helmholtz, end correction 0.732
+    diameters: one flanged end, one free) no shorter than the panel it passes and
+    leaving a diameter's clearance before the opposite panel."""
+    area = PORT_SHARE_OF_CONE_AREA * drivers * math.pi * radius ** 2
+    diameter = 2.0 * math.sqrt(area / math.pi)
+    effective = 343.0 ** 2 * area / ((2.0 * math.pi * tuning) ** 2 * volume / 1000.0)
+    length = effective - 0.732 * diameter
+    inner_depth = depth - 2 * WALL_M
+    assert WALL_M <= length <= inner_depth - diameter, \
+        f"{box}: a {tuning} Hz port would be {length * 1000:.0f} mm long"
 
 
 def authored(box):
@@ -290,7 +349,8 @@ def authored(box):
     sealed = box in SEALED
     depth = DEPTH[box]
     chambers = 4 if box in FOUR_CHAMBERS else 1
-    volume = 0.7 * width * height * depth * 1000.0 / chambers  # litres of air per chamber
+    volume = round(0.7 * width * height * depth * 1000.0 / chambers)  # litres of air per chamber
+    per_chamber = len(drivers) // chambers
     fs, qts, vas = driver["sealed" if sealed else "vented"]
     lo, hi = driver["breakup"]
     lo += fam["breakup"]
@@ -300,9 +360,11 @@ def authored(box):
             ("seed", str(SECOND_SEED.get(box, len(drivers) * 10000 + size * 100 + fam["seed"]))),
             ("alignment", "sealed" if sealed else "ported"),
             ("ts", f"{fs}, {num(qts)}, {vas}"),
-            ("chamber", f"{round(volume)}, {len(drivers) // chambers}, {chambers}")]
+            ("chamber", f"{volume}, {per_chamber}, {chambers}")]
     if not sealed:
-        keys.append(("fb_hz", str(vented_tuning(fs, qts))))
+        tuning = round(vented_tuning(fs, vas, volume, per_chamber))
+        check_port_reach(box, tuning, volume, per_chamber, radius, depth)
+        keys.append(("fb_hz", str(tuning)))
     keys += [("baffle", ", ".join(baffle_num(v) for v in (width, height, depth))),
              ("driver_xy", pairs(drivers)),
              ("effective_radius_m", num(radius))]
