@@ -156,18 +156,21 @@ GIVEN = {
 }
 
 # Driver physics by nominal size: Thiele-Small sets (fs Hz, Qts, Vas litres) for a
-# vented and a sealed box, voice-coil corner, break-up range and woofer roll-off.
+# vented and a sealed box, voice-coil corner, break-up range and woofer roll-off, and
+# how much of a family's lighter-cone offsets (below) the size takes. A 15-inch cone's
+# own mass sets its top end whatever the magnet: its roll-off sits near the 10-inch
+# cone's scaled by the radius ratio, and the family offsets shrink to a quarter.
 DRIVERS = {
     15: {"vented": (38, 0.40, 160), "sealed": (42, 0.52, 130), "coil": 1000,
-         "breakup": (1000, 5000), "lowpass": 3800},
+         "breakup": (1000, 5000), "lowpass": 2800, "family_share": 0.25},
     12: {"vented": (46, 0.38, 60), "sealed": (50, 0.55, 50), "coil": 1500,
-         "breakup": (1300, 6500), "lowpass": 5200},
+         "breakup": (1300, 6500), "lowpass": 5200, "family_share": 1},
     10: {"vented": (48, 0.42, 28), "sealed": (52, 0.62, 24), "coil": 1300,
-         "breakup": (1500, 6500), "lowpass": 4800},
+         "breakup": (1500, 6500), "lowpass": 4800, "family_share": 1},
     8: {"vented": (58, 0.45, 14), "sealed": (62, 0.6, 12), "coil": 1600,
-        "breakup": (1800, 7500), "lowpass": 6000},
+        "breakup": (1800, 7500), "lowpass": 6000, "family_share": 1},
     6: {"vented": (72, 0.42, 6), "sealed": (78, 0.6, 5), "coil": 2200,
-        "breakup": (2500, 9000), "lowpass": 7500},
+        "breakup": (2500, 9000), "lowpass": 7500, "family_share": 1},
 }
 
 # Neodymium and lightweight boxes carry lighter, stiffer cones: their break-up starts
@@ -185,6 +188,8 @@ FAMILY = {
               "horn_hz": 3500, "horn_db": -11},
 }
 
+# The body's colour by family, the second entry for 15-inch boxes: their cones give
+# little above 2 kHz, so the bright families' upper-mid lift is left out there.
 BODY_EQ = {
     ("classic", False): "300/0.8/-1.5, 800/1/2.5, 1200/1.2/1",
     ("classic", True): "250/0.8/-1.5, 700/1/2, 1100/1.2/1",
@@ -193,9 +198,9 @@ BODY_EQ = {
     ("plain", False): "300/0.8/-1, 800/1/1.5",
     ("plain", True): "250/0.8/-1, 700/1/1.5",
     ("neo", False): "250/0.8/-2, 1000/1/2, 2500/1.5/1",
-    ("neo", True): "220/0.8/-2, 900/1/2, 2200/1.5/1",
+    ("neo", True): "220/0.8/-2, 900/1/2",
     ("light", False): "250/0.8/-2, 1100/1/2, 2800/1.5/1.5",
-    ("light", True): "220/0.8/-2, 1000/1/2, 2500/1.5/1.5",
+    ("light", True): "220/0.8/-2, 1000/1/2",
 }
 
 SECOND_SEED = {"2x10-classic": 21052, "4x10-classic-tall": 41052}
@@ -352,9 +357,10 @@ def authored(box):
     volume = round(0.7 * width * height * depth * 1000.0 / chambers)  # litres of air per chamber
     per_chamber = len(drivers) // chambers
     fs, qts, vas = driver["sealed" if sealed else "vented"]
+    share = driver["family_share"]
     lo, hi = driver["breakup"]
-    lo += fam["breakup"]
-    hi += 2 * fam["breakup"]
+    lo += round(share * fam["breakup"])
+    hi += round(2 * share * fam["breakup"])
 
     keys = [("inherit", f"defaults, mic-{mic}, pos-cap"),
             ("seed", str(SECOND_SEED.get(box, len(drivers) * 10000 + size * 100 + fam["seed"]))),
@@ -379,9 +385,9 @@ def authored(box):
                  ("horn_at_mic_db", str(fam["horn_db"]))]
     else:
         keys.append(("horn", "absent"))
-    keys += [("coil_corner_hz", str(driver["coil"] + fam["coil"])),
+    keys += [("coil_corner_hz", str(driver["coil"] + round(share * fam["coil"]))),
              ("breakup_hz", f"{lo}..{hi}"),
-             ("woofer_lowpass_hz", str(driver["lowpass"] + fam["lowpass"])),
+             ("woofer_lowpass_hz", str(driver["lowpass"] + round(share * fam["lowpass"]))),
              ("body_eq", BODY_EQ[(family, size == 15)]),
              ("cavity_modes_per_chamber" if chambers > 1 else "cavity_modes",
               cavity_modes(width, height, depth, chambers)),
