@@ -3,8 +3,9 @@
 
 Four box sections are fixed by hand (the boxes measured first); the other 24 are
 derived here from each box's panel geometry and its driver size, by analogy with
-those four. Run without arguments to rewrite the file, or with --check to fail when
-the committed file differs from what this script writes.
+those four; a ported one is tuned by the QB3 alignment of its own air volume. Run
+without arguments to rewrite the file, or with --check to fail when the committed
+file differs from what this script writes.
 """
 import math
 import sys
@@ -155,18 +156,21 @@ GIVEN = {
 }
 
 # Driver physics by nominal size: Thiele-Small sets (fs Hz, Qts, Vas litres) for a
-# vented and a sealed box, voice-coil corner, break-up range and woofer roll-off.
+# vented and a sealed box, voice-coil corner, break-up range and woofer roll-off, and
+# how much of a family's lighter-cone offsets (below) the size takes. A 15-inch cone's
+# own mass sets its top end whatever the magnet: its roll-off sits near the 10-inch
+# cone's scaled by the radius ratio, and the family offsets shrink to a quarter.
 DRIVERS = {
     15: {"vented": (38, 0.40, 160), "sealed": (42, 0.52, 130), "coil": 1000,
-         "breakup": (1000, 5000), "lowpass": 3800},
+         "breakup": (1000, 5000), "lowpass": 2800, "family_share": 0.25},
     12: {"vented": (46, 0.38, 60), "sealed": (50, 0.55, 50), "coil": 1500,
-         "breakup": (1300, 6500), "lowpass": 5200},
+         "breakup": (1300, 6500), "lowpass": 5200, "family_share": 1},
     10: {"vented": (48, 0.42, 28), "sealed": (52, 0.62, 24), "coil": 1300,
-         "breakup": (1500, 6500), "lowpass": 4800},
+         "breakup": (1500, 6500), "lowpass": 4800, "family_share": 1},
     8: {"vented": (58, 0.45, 14), "sealed": (62, 0.6, 12), "coil": 1600,
-        "breakup": (1800, 7500), "lowpass": 6000},
+        "breakup": (1800, 7500), "lowpass": 6000, "family_share": 1},
     6: {"vented": (72, 0.42, 6), "sealed": (78, 0.6, 5), "coil": 2200,
-        "breakup": (2500, 9000), "lowpass": 7500},
+        "breakup": (2500, 9000), "lowpass": 7500, "family_share": 1},
 }
 
 # Neodymium and lightweight boxes carry lighter, stiffer cones: their break-up starts
@@ -184,6 +188,8 @@ FAMILY = {
               "horn_hz": 3500, "horn_db": -11},
 }
 
+# The body's colour by family, the second entry for 15-inch boxes: their cones give
+# little above 2 kHz, so the bright families' upper-mid lift is left out there.
 BODY_EQ = {
     ("classic", False): "300/0.8/-1.5, 800/1/2.5, 1200/1.2/1",
     ("classic", True): "250/0.8/-1.5, 700/1/2, 1100/1.2/1",
@@ -192,9 +198,9 @@ BODY_EQ = {
     ("plain", False): "300/0.8/-1, 800/1/1.5",
     ("plain", True): "250/0.8/-1, 700/1/1.5",
     ("neo", False): "250/0.8/-2, 1000/1/2, 2500/1.5/1",
-    ("neo", True): "220/0.8/-2, 900/1/2, 2200/1.5/1",
+    ("neo", True): "220/0.8/-2, 900/1/2",
     ("light", False): "250/0.8/-2, 1100/1/2, 2800/1.5/1.5",
-    ("light", True): "220/0.8/-2, 1000/1/2, 2500/1.5/1.5",
+    ("light", True): "220/0.8/-2, 1000/1/2",
 }
 
 SECOND_SEED = {"2x10-classic": 21052, "4x10-classic-tall": 41052}
@@ -277,9 +283,67 @@ def panel_modes(width, height, amplitude):
     return text
 
 
-def vented_tuning(fs, qts):
-    # The usual vented alignment tunes the box near 0.42 fs / Qts^0.9.
-    return max(35, min(65, round(0.42 * fs * qts ** -0.9)))
+# Vented boxes: the leakage Q the model gives every port, the panel thickness, and the
+# port area the reach check assumes (a share of the cone area it serves).
+PORT_LOSS_Q = float(dict(DEFAULTS)["port_loss_Q"])
+WALL_M = 0.018
+PORT_SHARE_OF_CONE_AREA = 0.15
+
+
+def bisect(f, low, high):
+    """The root of f between low and high, where f changes sign."""
+    f_low = f(low)
+    for _ in range(200):
+        middle = 0.5 * (low + high)
+        f_middle = f(middle)
+        if (f_middle < 0) == (f_low < 0):
+            low, f_low = middle, f_middle
+        else:
+            high = middle
+    return 0.5 * (low + high)
+
+
+def qb3_point(qts):
+    """The QB3 alignment (its SQB3 continuation above the fourth-order Butterworth
+    point) of a driver of total Q `qts` in a box of leakage Q PORT_LOSS_Q: the tuning
+    ratio h = fb / fs and compliance ratio alpha = Vas / Vb at which the vented
+    response s^4 / (s^4 + a1 s^3 + a2 s^2 + a3 s + 1) has a squared magnitude
+    w^8 / (w^8 + A1 w^6 + A2 w^4 + A3 w^2 + 1) with A1 = A2 = 0, that is
+    a1^2 = 2 a2 and a2^2 + 2 = 2 a1 a3."""
+    ql = PORT_LOSS_Q
+
+    def a1(h):
+        return math.sqrt(h) / ql + 1.0 / (math.sqrt(h) * qts)
+
+    def a3(h):
+        return math.sqrt(h) / qts + 1.0 / (math.sqrt(h) * ql)
+
+    h = bisect(lambda h: a3(h) - a1(h) ** 3 / 8.0 - 1.0 / a1(h), 0.2, 5.0)
+    alpha = h * (a1(h) ** 2 / 2.0 - 1.0 / (ql * qts)) - h * h - 1.0
+    return h, alpha
+
+
+def vented_tuning(fs, vas, volume, drivers):
+    """The port tuning of a vented chamber: the QB3 alignment whose compliance ratio is
+    the chamber's own, N Vas / Vb, so the box's volume sets it. Bigger boxes for their
+    drivers tune lower."""
+    alpha = drivers * vas / volume
+    qts = bisect(lambda q: qb3_point(q)[1] - alpha, 0.15, 0.7)
+    return fs * qb3_point(qts)[0]
+
+
+def check_port_reach(box, tuning, volume, drivers, radius, depth):
+    """A round port of PORT_SHARE_OF_CONE_AREA of the chamber's cone area must tune
+    `volume` litres to `tuning` Hz with a length (Helmholtz, end correction 0.732
+    diameters: one flanged end, one free) no shorter than the panel it passes and
+    leaving a diameter's clearance before the opposite panel."""
+    area = PORT_SHARE_OF_CONE_AREA * drivers * math.pi * radius ** 2
+    diameter = 2.0 * math.sqrt(area / math.pi)
+    effective = 343.0 ** 2 * area / ((2.0 * math.pi * tuning) ** 2 * volume / 1000.0)
+    length = effective - 0.732 * diameter
+    inner_depth = depth - 2 * WALL_M
+    assert WALL_M <= length <= inner_depth - diameter, \
+        f"{box}: a {tuning} Hz port would be {length * 1000:.0f} mm long"
 
 
 def authored(box):
@@ -290,19 +354,23 @@ def authored(box):
     sealed = box in SEALED
     depth = DEPTH[box]
     chambers = 4 if box in FOUR_CHAMBERS else 1
-    volume = 0.7 * width * height * depth * 1000.0 / chambers  # litres of air per chamber
+    volume = round(0.7 * width * height * depth * 1000.0 / chambers)  # litres of air per chamber
+    per_chamber = len(drivers) // chambers
     fs, qts, vas = driver["sealed" if sealed else "vented"]
+    share = driver["family_share"]
     lo, hi = driver["breakup"]
-    lo += fam["breakup"]
-    hi += 2 * fam["breakup"]
+    lo += round(share * fam["breakup"])
+    hi += round(2 * share * fam["breakup"])
 
     keys = [("inherit", f"defaults, mic-{mic}, pos-cap"),
             ("seed", str(SECOND_SEED.get(box, len(drivers) * 10000 + size * 100 + fam["seed"]))),
             ("alignment", "sealed" if sealed else "ported"),
             ("ts", f"{fs}, {num(qts)}, {vas}"),
-            ("chamber", f"{round(volume)}, {len(drivers) // chambers}, {chambers}")]
+            ("chamber", f"{volume}, {per_chamber}, {chambers}")]
     if not sealed:
-        keys.append(("fb_hz", str(vented_tuning(fs, qts))))
+        tuning = round(vented_tuning(fs, vas, volume, per_chamber))
+        check_port_reach(box, tuning, volume, per_chamber, radius, depth)
+        keys.append(("fb_hz", str(tuning)))
     keys += [("baffle", ", ".join(baffle_num(v) for v in (width, height, depth))),
              ("driver_xy", pairs(drivers)),
              ("effective_radius_m", num(radius))]
@@ -317,9 +385,9 @@ def authored(box):
                  ("horn_at_mic_db", str(fam["horn_db"]))]
     else:
         keys.append(("horn", "absent"))
-    keys += [("coil_corner_hz", str(driver["coil"] + fam["coil"])),
+    keys += [("coil_corner_hz", str(driver["coil"] + round(share * fam["coil"]))),
              ("breakup_hz", f"{lo}..{hi}"),
-             ("woofer_lowpass_hz", str(driver["lowpass"] + fam["lowpass"])),
+             ("woofer_lowpass_hz", str(driver["lowpass"] + round(share * fam["lowpass"]))),
              ("body_eq", BODY_EQ[(family, size == 15)]),
              ("cavity_modes_per_chamber" if chambers > 1 else "cavity_modes",
               cavity_modes(width, height, depth, chambers)),

@@ -7,6 +7,32 @@
 
 namespace vantor::synth
 {
+namespace
+{
+// The cut drops the part of the model that falls before time zero along with the
+// tail, and with them the zero sum the model has over its whole transform: what is
+// left carries a DC offset that no loudspeaker radiates. The sum is taken out as one
+// smooth sin^4 pulse spanning the IR, whose spectrum lies below 3 / length (30 Hz for
+// 100 ms) with side lobes 47 dB down, so the response above that stays as it was.
+void removeDc (std::vector<double>& ir)
+{
+    const double pi = 3.14159265358979323846;
+    const double length = static_cast<double> (ir.size());
+    std::vector<double> pulse (ir.size());
+    double sum = 0.0, weight = 0.0;
+    for (std::size_t n = 0; n < ir.size(); ++n)
+    {
+        const double s = std::sin (pi * (static_cast<double> (n) + 0.5) / length);
+        pulse[n] = (s * s) * (s * s);
+        sum += ir[n];
+        weight += pulse[n];
+    }
+    const double scale = sum / weight;
+    for (std::size_t n = 0; n < ir.size(); ++n)
+        ir[n] -= scale * pulse[n];
+}
+}
+
 std::vector<double> render (const Cab& cab, unsigned long N, unsigned long single)
 {
     if (cab.driverXy.empty())
@@ -48,6 +74,7 @@ std::vector<double> render (const Cab& cab, unsigned long N, unsigned long singl
             return {};
         out[static_cast<std::size_t> (n)] = v;
     }
+    removeDc (out);
     return out;
 }
 }

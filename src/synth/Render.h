@@ -15,8 +15,10 @@ namespace vantor::synth
 {
 // The impulse response of one microphone: the per-bin model over bins 1..N/2,
 // completed to a Hermitian spectrum, inverse-transformed, cut to the Cab's length
-// and faded out over its tail. N is a power of two; with a room it may be doubled
-// so the room's tail fits. `single` non-zero keeps every bin on the calling thread.
+// and faded out over its tail; finally the DC the cut leaves is taken out as a
+// sin^4 pulse spanning the whole IR, so the IR sums to zero. N is a power of two;
+// with a room it may be doubled so the room's tail fits. `single` non-zero keeps
+// every bin on the calling thread.
 // A Cab without drivers gives N zeros. An IR that would hold a non-finite sample
 // is reported as failure: an empty result.
 std::vector<double> render (const Cab& cab, unsigned long N, unsigned long single);

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
 #include <numeric>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 using namespace vantor::synth;
@@ -78,22 +80,55 @@ TEST (Render, LengthIsCutAtTheCabLengthAndTheTransform)
     }
 }
 
-TEST (Render, TailFadeIsAHalfRaisedCosineOverTheLastSamples)
+TEST (Render, CutFadesTheTailThenTakesTheDcOutAsOneSmoothPulse)
 {
     Cab cab = render_fixtures::builtInCab ("4x10-classic", render_fixtures::defaultMicA());
     ASSERT_EQ (cab.lengthMs, 100.0);
     ASSERT_EQ (cab.tailFadeMs, 15.0);
-    const auto faded = render (cab, 16384, 0);
-    cab.tailFadeMs = 0.0;
-    const auto plain = render (cab, 16384, 0);
-    ASSERT_EQ (faded.size(), 4800u);
-    ASSERT_EQ (plain.size(), 4800u);
+    const auto delivered = render (cab, 16384, 0);
+    ASSERT_EQ (delivered.size(), 4800u);
+
+    // Cut at 4800 samples, the last 720 faded; then the sum comes out as a sin^4
+    // pulse over the whole IR, so time zero and the cut stay where they were.
+    auto expected = render_fixtures::cutAndFade (render_fixtures::wholeIr (cab, 16384), 4800, 720);
     const double pi = 3.14159265358979323846;
-    for (std::size_t n = 0; n < 4800; ++n)
-    {
-        const double w = n < 4080 ? 1.0 : 0.5 + 0.5 * std::cos (pi * static_cast<double> (n - 4080) / 720.0);
-        ASSERT_NEAR (faded[n], plain[n] * w, 1e-12 * (1.0 + std::abs (plain[n]))) << n;
-    }
+    std::vector<double> pulse (expected.size());
+    for (std::size_t n = 0; n < pulse.size(); ++n)
+        pulse[n] = std::pow (std::sin (pi * (static_cast<double> (n) + 0.5) / 4800.0), 4);
+    const double sum = std::accumulate (expected.begin(), expected.end(), 0.0);
+    const double weight = std::accumulate (pulse.begin(), pulse.end(), 0.0);
+    for (std::size_t n = 0; n < expected.size(); ++n)
+        expected[n] -= sum * pulse[n] / weight;
+    for (std::size_t n = 0; n < expected.size(); ++n)
+        ASSERT_NEAR (delivered[n], expected[n], 1e-12 * (1.0 + std::abs (expected[n]))) << n;
+}
+
+TEST (Render, CutIrSumsToZeroWhateverItsLength)
+{
+    auto sumAndPeak = [] (const std::vector<double>& ir) {
+        double sum = 0.0, peak = 0.0;
+        for (double v : ir)
+        {
+            sum += v;
+            peak = std::max (peak, std::abs (v));
+        }
+        return std::pair { sum, peak };
+    };
+    Cab cab = render_fixtures::builtInCab ("1x15-neo", render_fixtures::defaultMicA());
+    // The cut alone leaves this box a sum of several per cent of its peak.
+    const auto [cutSum, cutPeak] = sumAndPeak (render_fixtures::cutAndFade (render_fixtures::wholeIr (cab, 16384), 4800, 720));
+    ASSERT_GT (std::abs (cutSum), 0.01 * cutPeak);
+
+    for (double lengthMs : { 1.0 / 48.0, 2.0, 20.0, 100.0 })
+        for (double fadeMs : { 0.0, 15.0 })
+        {
+            cab.lengthMs = lengthMs;
+            cab.tailFadeMs = fadeMs;
+            const auto ir = render (cab, 16384, 0);
+            ASSERT_FALSE (ir.empty());
+            const auto [sum, peak] = sumAndPeak (ir);
+            EXPECT_LE (std::abs (sum), 1e-9 * peak) << lengthMs << " ms, fade " << fadeMs << " ms";
+        }
 }
 
 TEST (Render, HasNoZeroFrequencyComponent)
