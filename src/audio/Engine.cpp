@@ -1,6 +1,6 @@
 #include "audio/Engine.h"
 
-#include <FLAC/stream_decoder.h>
+#include "audio/SampleFileCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,66 +46,6 @@ void copyToOutputs (const float* source, float* const* outputs, int numOutputs, 
     for (int i = 0; i < numOutputs; ++i)
         if (outputs[i] != nullptr)
             std::memcpy (outputs[i] + offset, source, sizeof (float) * (size_t) n);
-}
-
-// Decodes the FLAC frame that holds the last sample the stream header promises. A
-// file cut short (an interrupted copy or download) cannot seek there.
-bool flacReachesEnd (const juce::File& file, juce::int64 length)
-{
-    struct Probe
-    {
-        FLAC__uint64 reached = 0;
-        bool failed = false;
-    } probe;
-
-    auto write = [] (const FLAC__StreamDecoder*, const FLAC__Frame* frame, const FLAC__int32* const*, void* data)
-    {
-        auto& p = *static_cast<Probe*> (data);
-        if (frame->header.number_type == FLAC__FRAME_NUMBER_TYPE_SAMPLE_NUMBER)
-            p.reached = std::max (p.reached, frame->header.number.sample_number + frame->header.blocksize);
-        return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
-    };
-    auto error = [] (const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void* data)
-    {
-        static_cast<Probe*> (data)->failed = true;
-    };
-
-    FLAC__StreamDecoder* decoder = FLAC__stream_decoder_new();
-    if (decoder == nullptr)
-        return false;
-    bool complete = false;
-    if (FLAC__stream_decoder_init_file (decoder, file.getFullPathName().toRawUTF8(), write, nullptr, error, &probe)
-        == FLAC__STREAM_DECODER_INIT_STATUS_OK)
-    {
-        complete = FLAC__stream_decoder_process_until_end_of_metadata (decoder)
-                   && FLAC__stream_decoder_seek_absolute (decoder, (FLAC__uint64) (length - 1))
-                   && ! probe.failed && probe.reached >= (FLAC__uint64) length;
-        FLAC__stream_decoder_finish (decoder);
-    }
-    FLAC__stream_decoder_delete (decoder);
-    return complete;
-}
-
-// The framework opens a file whose data was cut short and plays zeros where the
-// samples are missing. For formats that store samples uncompressed the file must be
-// at least as long as the samples its header promises; a FLAC file must decode up
-// to its last promised sample.
-bool holdsAllSamples (const juce::AudioFormatReader& reader, const juce::File& file)
-{
-    if (reader.numChannels < 1 || reader.lengthInSamples <= 0
-        || ! std::isfinite (reader.sampleRate) || reader.sampleRate <= 0.0)
-        return false;
-
-    const auto format = reader.getFormatName();
-    if (format == "WAV file" || format == "AIFF file")
-    {
-        const auto bytesPerFrame = (juce::int64) reader.numChannels * (juce::int64) ((reader.bitsPerSample + 7) / 8);
-        if (bytesPerFrame <= 0 || reader.lengthInSamples > file.getSize() / bytesPerFrame)
-            return false;
-    }
-    if (format == "FLAC file")
-        return flacReachesEnd (file, reader.lengthInSamples);
-    return true;
 }
 }
 
@@ -299,8 +239,11 @@ void Engine::setBypass (bool bypassed)
 
 bool Engine::loadFile (const juce::File& file, const juce::String& title)
 {
+    const auto chunks = scanSampleFile (file);
+    if (! chunks)
+        return false;
     std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
-    if (reader == nullptr || ! holdsAllSamples (*reader, file))
+    if (reader == nullptr || ! isPlayable (*reader, file, *chunks))
         return false;
 
     const double fileRate = reader->sampleRate;

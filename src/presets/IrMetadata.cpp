@@ -2,8 +2,10 @@
 
 #include "presets/PresetText.h"
 #include "synth/Description.h"
+#include "toml/Parser.h"
 #include "toml/Writer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantor
@@ -56,6 +58,44 @@ void appendPair (std::string& link, const char* key, const std::string& value)
 bool sameBand (const BellBand& a, const BellBand& b)
 {
     return a.hz == b.hz && a.db == b.db && a.q == b.q;
+}
+
+// The preset chunk's text for a setting's preset text, or nothing when no name line
+// fits. The TOML reader takes at most maxStringBytes in one string, and maxTextBytes
+// both in the text and in the canonical text it could write back. A description grows
+// with the setting's own texts (a 64 KiB cone name gives a longer one), so the name is
+// cut to the whole characters that fit all three.
+std::string presetChunkText (const std::string& name, const std::string& text)
+{
+    namespace toml = quorvane::toml;
+    const auto parsed = toml::parse (text, 0);
+    if (! parsed.ok())
+        return {};
+    toml::Table document = parsed.document();
+    document.insert ("name", toml::Value::makeString ({}));
+    toml::SizeCheck canonical;
+    toml::checkTable (canonical, document, 0, 0);
+    const std::uint64_t frame = presetNameLine ({}).size() + 2; // the quotes, the blank line
+    if (canonical.failed || canonical.size > toml::maxTextBytes || text.size() + frame > toml::maxTextBytes)
+        return {};
+    // Each byte of the escaped name adds one to both texts.
+    const std::uint64_t room = std::min (toml::maxTextBytes - canonical.size, toml::maxTextBytes - text.size() - frame);
+
+    std::size_t kept = 0, escaped = 0;
+    while (kept < name.size())
+    {
+        std::size_t end = kept + 1; // past the character's continuation bytes
+        while (end < name.size() && (static_cast<unsigned char> (name[end]) & 0xC0) == 0x80)
+            ++end;
+        std::string character;
+        for (std::size_t i = kept; i < end; ++i)
+            toml::appendEscaped (character, static_cast<unsigned char> (name[i]));
+        if (end > toml::maxStringBytes || escaped + character.size() > room)
+            break;
+        escaped += character.size();
+        kept = end;
+    }
+    return presetNameLine (name.substr (0, kept)) + "\n\n" + text;
 }
 }
 
@@ -171,7 +211,7 @@ WavMetadata wavMetadata (const State& state, const PresetSelection& selection, c
     meta.comment = shareLink (state);
     // A setting without preset text gets no preset chunk rather than a bare name line.
     if (! text.empty())
-        meta.presetText = presetNameLine (meta.name) + "\n\n" + text;
+        meta.presetText = presetChunkText (meta.name, text);
     return meta;
 }
 }

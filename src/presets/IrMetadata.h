@@ -48,7 +48,9 @@ std::string shareLink (const State& state);
 std::string presetNameLine (const std::string& name);
 
 // The texts written into an exported IR for this setting, with every catalogue
-// lookup made in `catalogue` (or the thread's current one when null).
+// lookup made in `catalogue` (or the thread's current one when null). The preset
+// text's name line carries as much of the name as the TOML reader takes back (whole
+// characters); a setting whose text leaves no room for a name line gets none.
 WavMetadata wavMetadata (const State& state, const PresetSelection& selection,
                          const PanelCatalogue* catalogue);
 }

@@ -29,6 +29,7 @@ using quorvane::appkit::presetmenu::Input;
 using quorvane::appkit::presetmenu::Step;
 
 const char* const menuTitle = "Bass Presets";
+constexpr std::size_t maxFileNameBytes = 255;
 const char* const defaultLabel = "Default Bass Preset";
 
 juce::String utf8 (const std::string& s)
@@ -323,11 +324,32 @@ std::string PresetStore::savedText (const juce::String& name, const State& state
 
 juce::File PresetStore::fileFor (const juce::File& folder, const juce::String& name)
 {
-    // A leading dot would hide the file from the listing (and ".." is no file name).
-    auto stem = juce::File::createLegalFileName (name).trimCharactersAtStart (".").trim();
+    // A leading dot would hide the file from the listing (and ".." is no file name);
+    // blanks and dots are trimmed in turn, so that ". .x" cannot become ".x".
+    auto stem = juce::File::createLegalFileName (name);
+    for (juce::String before; stem != before;)
+    {
+        before = stem;
+        stem = stem.trim().trimCharactersAtStart (".");
+    }
+
+    // A file name holds at most 255 bytes: cut at a character boundary, leaving room
+    // for the extension.
+    auto bytes = stem.toStdString();
+    if (bytes.size() > maxFileNameBytes - 5)
+    {
+        std::size_t cut = maxFileNameBytes - 5;
+        while (cut > 0 && (static_cast<unsigned char> (bytes[cut]) & 0xC0) == 0x80)
+            --cut;
+        bytes.resize (cut);
+        stem = utf8 (bytes).trimEnd();
+    }
     if (stem.isEmpty())
         stem = "Preset";
-    return folder.getChildFile (stem + ".toml");
+
+    // Joined as one literal component: getChildFile would take a leading "~" for a
+    // home folder and put the file outside the presets folder.
+    return juce::File (juce::File::addTrailingSeparator (folder.getFullPathName()) + stem + ".toml");
 }
 
 void PresetStore::savePreset()

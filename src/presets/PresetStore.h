@@ -96,7 +96,8 @@ public:
     // setting's preset text, lines ending in CR LF. Empty when the setting has no text.
     static std::string savedText (const juce::String& name, const State& state);
 
-    // The file a preset saved under `name` goes to.
+    // The file a preset saved under `name` goes to: directly inside `folder`, under a
+    // legal name that does not start with a dot and, with ".toml", fits 255 bytes.
     static juce::File fileFor (const juce::File& folder, const juce::String& name);
 
 private:

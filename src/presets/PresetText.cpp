@@ -65,11 +65,13 @@ void put (toml::Table& t, const char* key, toml::Value v)
     t.insert (key, std::move (v));
 }
 
-toml::Table micTable (const MicPlacement& m)
+// An absent model line reads as the member default: empty for microphone A but "u87"
+// for microphone B, so B's empty model (the box's own microphone) is written out.
+toml::Table micTable (const MicPlacement& m, bool writeEmptyModel)
 {
     toml::Table t;
     put (t, "on", toml::Value::makeBoolean (m.on));
-    if (! m.model.empty())
+    if (! m.model.empty() || writeEmptyModel)
         put (t, "model", toml::Value::makeString (m.model));
     put (t, "x", toml::Value::makeDecimal (toDecimal (m.x, 3)));
     put (t, "y", toml::Value::makeDecimal (toDecimal (m.y, 3)));
@@ -105,6 +107,33 @@ std::optional<toml::Table> eqTable (const EqBlock& eq)
     return t;
 }
 
+// Whether the EQ's values as the text writes them (whole numbers and decimals rounded)
+// are the flat EQ's. Deciding on the values as stored would write a table for a 0.4 Hz
+// high-pass that reads back as none, so the text would change on its next write.
+bool writesFlatEq (const EqBlock& eq)
+{
+    const EqBlock flat;
+    const auto sameInteger = [] (double value, double reference) {
+        const auto written = toInteger (value);
+        return written && double (*written) == reference;
+    };
+    const auto sameDecimal = [] (double value, int places, double reference) {
+        const auto written = toDecimal (value, places);
+        return written.places == places && written.toDouble() == reference;
+    };
+    if (eq.on != flat.on || ! sameInteger (eq.highPassHz, flat.highPassHz) || ! sameInteger (eq.lowPassHz, flat.lowPassHz)
+        || eq.highPassSlope != flat.highPassSlope || eq.lowPassSlope != flat.lowPassSlope)
+        return false;
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        const auto& band = eq.bells[i];
+        const auto& reference = flat.bells[i];
+        if (! sameInteger (band.hz, reference.hz) || ! sameDecimal (band.db, 1, reference.db)
+            || ! sameDecimal (band.q, 2, reference.q))
+            return false;
+    }
+    return true;
+}
 }
 
 bool isFlatEq (const EqBlock& eq)
@@ -140,12 +169,12 @@ std::string stateToToml (const State& state)
     put (root, "align", toml::Value::makeBoolean (state.align));
     put (root, "invert", toml::Value::makeBoolean (state.invert));
 
-    toml::Table micA = micTable (state.micA);
-    toml::Table micB = micTable (state.micB);
+    toml::Table micA = micTable (state.micA, false);
+    toml::Table micB = micTable (state.micB, true);
     put (micB, "shift", toml::Value::makeDecimal (toDecimal (state.shift, 3)));
 
     std::optional<toml::Table> eq;
-    if (! isFlatEq (state.eq))
+    if (! writesFlatEq (state.eq))
     {
         eq = eqTable (state.eq);
         if (! eq)

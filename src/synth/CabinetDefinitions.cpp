@@ -2,8 +2,10 @@
 
 #include "CabData.h"
 
+#include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace vantor::synth
 {
@@ -41,6 +43,44 @@ bool optionOverlay (const Section& section, OptionOverlay& overlay)
     overlay.target = trimSpaces (name.substr (colon + 1));
     overlay.section = &section;
     return true;
+}
+
+// A section's resolution depends only on its name and depth, so one resolution keeps
+// each result: an inherit list that names the same sections over and over would
+// otherwise be resolved anew on every path, exponentially in the depth.
+using ResolvedSections = std::map<std::pair<std::string, int>, KeyMap>;
+
+const KeyMap& resolveOnce (const Definitions& definitions, const std::string& name, int depth,
+                           ResolvedSections& resolved)
+{
+    const auto slot = std::make_pair (name, depth);
+    if (const auto found = resolved.find (slot); found != resolved.end())
+        return found->second;
+
+    KeyMap result;
+    for (const auto& section : definitions.sections)
+    {
+        if (section.name != name)
+            continue;
+        std::string inherit;
+        if (const auto found = section.keys.find ("inherit"); found != section.keys.end())
+            inherit = found->second;
+        inherit += ',';
+
+        size_t start = 0;
+        for (auto comma = inherit.find (','); comma != std::string::npos;
+             start = comma + 1, comma = inherit.find (',', start))
+        {
+            const std::string piece = trimSpaces (std::string_view (inherit).substr (start, comma - start));
+            if (depth > 7 || piece.empty())
+                continue;
+            for (const auto& [key, value] : resolveOnce (definitions, piece, depth + 1, resolved))
+                result[key] = value;
+        }
+        for (const auto& [key, value] : section.keys)
+            result[key] = value;
+    }
+    return resolved[slot] = std::move (result);
 }
 }
 
@@ -116,30 +156,8 @@ Definitions parseDefinitions (std::string_view text, const std::vector<std::stri
 
 KeyMap resolveSection (const Definitions& definitions, const std::string& name, int depth)
 {
-    KeyMap result;
-    for (const auto& section : definitions.sections)
-    {
-        if (section.name != name)
-            continue;
-        std::string inherit;
-        if (const auto found = section.keys.find ("inherit"); found != section.keys.end())
-            inherit = found->second;
-        inherit += ',';
-
-        size_t start = 0;
-        for (auto comma = inherit.find (','); comma != std::string::npos;
-             start = comma + 1, comma = inherit.find (',', start))
-        {
-            const std::string piece = trimSpaces (std::string_view (inherit).substr (start, comma - start));
-            if (depth > 7 || piece.empty())
-                continue;
-            for (auto& [key, value] : resolveSection (definitions, piece, depth + 1))
-                result[key] = std::move (value);
-        }
-        for (const auto& [key, value] : section.keys)
-            result[key] = value;
-    }
-    return result;
+    ResolvedSections resolved;
+    return resolveOnce (definitions, name, depth, resolved);
 }
 
 std::string_view builtInDefinitionsText()

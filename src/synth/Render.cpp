@@ -39,10 +39,13 @@ std::vector<double> render (const Cab& cab, unsigned long N, unsigned long singl
         return std::vector<double> (N, 0.0);
 
     const double fs = cab.sampleRate;
+    if (! std::isfinite (cab.lengthMs))
+        return {};
     unsigned long size = N;
-    // A room's reverberant tail needs room in the transform, or it wraps round.
+    // A room's reverberant tail needs room in the transform, or it wraps round; the
+    // transform grows no further than the model renders.
     if (size > 8192 && cab.roomWidthM > 0)
-        while (static_cast<double> (size) < cab.lengthMs * 1.1 * fs / 1000.0)
+        while (size < maxRenderLength && static_cast<double> (size) < cab.lengthMs * 1.1 * fs / 1000.0)
             size *= 2;
 
     RenderContext context = makeRenderContext (cab, size);

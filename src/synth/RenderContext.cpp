@@ -534,7 +534,7 @@ RenderContext makeRenderContext (const Cab& cab, std::size_t size)
         room.tailLevel = cab.roomTail;
         room.sampleRate = fs;
         room.size = size;
-        const double counted = std::round (cab.lengthMs * fs / 1000.0);
+        const double counted = std::min (std::round (cab.lengthMs * fs / 1000.0), double (maxRenderLength));
         const std::size_t count = counted > 0 ? static_cast<std::size_t> (counted) : 0;
 
         // Seeded by the microphone's quarter-metre cell and the room's size, so the

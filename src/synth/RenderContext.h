@@ -173,6 +173,10 @@ struct RenderContext
     std::array<PointSource, 4> edgeSources {};         // path = in-plane run + flight
 };
 
+// The most points a render's room tail and transform grow to (2^20: 22 s at 48 kHz).
+// A longer Cab length would ask for buffers that no machine holds.
+inline constexpr std::size_t maxRenderLength = std::size_t { 1 } << 20;
+
 // Prepares the context of one render of `cab` at transform size `size` (a power
 // of two). The Cab must have at least one driver, and it must outlive the context.
 RenderContext makeRenderContext (const Cab& cab, std::size_t size);

@@ -1,6 +1,8 @@
 #include "presets/IrMetadata.h"
 #include "presets/PresetText.h"
 #include "synth/Description.h"
+#include "toml/Parser.h"
+#include "toml/Writer.h"
 
 #include <gtest/gtest.h>
 
@@ -199,4 +201,83 @@ TEST (IrMetadata, ExportedFileCarriesAReadablePresetChunk)
     const auto back = stateFromToml (preset.data(), preset.size());
     ASSERT_TRUE (back.has_value());
     EXPECT_EQ (*back, s);
+}
+
+TEST (IrMetadata, PresetChunkReadsBackWithTheLongestNameItCanHold)
+{
+    namespace toml = quorvane::toml;
+    const auto repeat = [] (const std::string& piece, std::size_t times) {
+        std::string out;
+        for (std::size_t i = 0; i < times; ++i)
+            out += piece;
+        return out;
+    };
+    const State plain = defaultState();
+    State longCone = plain;
+    longCone.cone = std::string (65530, 'c'); // the description grows past 64 KiB
+    State wideCone = plain;
+    wideCone.cone = repeat ("\xC3\xA9", 32765); // two bytes a character
+    // A text within a few bytes of the reader's limit: no room for much of a name.
+    State nearlyFull = plain;
+    nearlyFull.box = std::string (65536, '\x01');
+    nearlyFull.speaker = std::string (65536, '\x01');
+    const std::size_t base = stateToToml (nearlyFull).size() + std::string ("cone = \"\"\n").size();
+
+    struct Case
+    {
+        std::string what;
+        State state;
+        std::string presetName; // empty: the description names the IR
+    };
+    std::vector<Case> cases {
+        { "long cone", longCone, {} },
+        { "long cone of two-byte characters", wideCone, {} },
+        { "long preset name", plain, repeat ("\xE2\x80\x9C", 25000) },
+        { "preset name of control characters", plain, std::string (70000, '\x02') },
+    };
+    for (std::size_t slack = 0; slack < 30; slack += 3)
+    {
+        State s = nearlyFull;
+        s.cone = std::string ((toml::maxTextBytes - slack - base) / 6, '\x01');
+        cases.push_back ({ "nearly full, " + std::to_string (slack), s, {} });
+    }
+
+    int cut = 0, left = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const std::string text = stateToToml (c.state);
+        ASSERT_FALSE (text.empty());
+        const PresetSelection selection { c.presetName.empty() ? 0 : 3, c.presetName, text };
+        const auto meta = wavMetadata (c.state, selection, nullptr);
+        if (meta.presetText.empty())
+        {
+            // Left out only when even an empty name line makes the text unreadable.
+            ++left;
+            EXPECT_FALSE (toml::parse ("name = \"\"\n\n" + text, 0).ok());
+            continue;
+        }
+        const auto back = stateFromToml (meta.presetText.data(), meta.presetText.size());
+        ASSERT_TRUE (back.has_value());
+        EXPECT_EQ (*back, c.state);
+
+        const auto parsed = toml::parse (meta.presetText, 0);
+        ASSERT_TRUE (parsed.ok());
+        const auto* name = parsed.document().find ("name");
+        ASSERT_NE (name, nullptr);
+        const std::string kept = name->value.asString();
+        EXPECT_EQ (meta.name.compare (0, kept.size(), kept), 0);
+        if (kept.size() < meta.name.size())
+        {
+            // Cut at a character boundary, and one more character would not read back.
+            ++cut;
+            std::size_t next = kept.size() + 1;
+            while (next < meta.name.size() && (static_cast<unsigned char> (meta.name[next]) & 0xC0) == 0x80)
+                ++next;
+            EXPECT_NE (static_cast<unsigned char> (meta.name[kept.size()]) & 0xC0, 0x80);
+            EXPECT_FALSE (toml::parse (presetNameLine (meta.name.substr (0, next)) + "\n\n" + text, 0).ok());
+        }
+    }
+    EXPECT_GE (cut, 4);
+    EXPECT_GE (left, 1);
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <sys/stat.h>
@@ -386,6 +387,54 @@ TEST (PresetStore, FileNamesOfSavedPresets)
                      s.shift = INFINITY;
                      return s;
                  }()).empty());
+}
+
+TEST (PresetStore, NamesThatWouldEscapeHideOrOverflowSaveInsideThePresetsFolder)
+{
+    StoreWorld w;
+    // A name the framework took for a path relative to the working folder would land here.
+    const auto workingFolder = w.tmp.root() / "working";
+    fs::create_directories (workingFolder);
+    const auto previousFolder = fs::current_path();
+    fs::current_path (workingFolder);
+
+    std::string cjk, guitars;
+    for (int i = 0; i < 86; ++i)
+        cjk += "\xE9\x9F\xB3"; // U+97F3, three bytes
+    for (int i = 0; i < 100; ++i)
+        guitars += "\xF0\x9F\x8E\xB8"; // U+1F3B8, four bytes
+    const std::pair<std::string, std::string> cases[] = {
+        { "~root", "~root.toml" },
+        { "~", "~.toml" },
+        { "~/x", "~x.toml" },
+        { ". .Hidden", "Hidden.toml" },
+        { " . . . x", "x.toml" },
+        // Cut to whole characters within 250 bytes, so the name with ".toml" fits 255.
+        { cjk, cjk.substr (0, 83 * 3) + ".toml" },
+        { guitars, guitars.substr (0, 62 * 4) + ".toml" },
+    };
+    std::vector<std::string> files, names;
+    for (const auto& [typed, file] : cases)
+    {
+        SCOPED_TRACE (typed);
+        w.store.savePreset();
+        w.dialogs.answer (1, utf8 (typed));
+        EXPECT_TRUE (w.dialogs.warnings.empty());
+        EXPECT_TRUE (fs::is_regular_file (w.folder / file));
+        EXPECT_EQ (PresetStore::fileFor (juce::File ("/presets"), utf8 (typed)).getParentDirectory().getFullPathName(),
+                   "/presets");
+        files.push_back (file);
+        names.push_back (utf8 (typed).trim().toStdString());
+    }
+    fs::current_path (previousFolder);
+
+    std::sort (files.begin(), files.end());
+    EXPECT_EQ (namesIn (w.folder), files);
+    EXPECT_TRUE (namesIn (workingFolder).empty());
+    auto listed = w.store.presetMenuInput().userNames;
+    std::sort (listed.begin(), listed.end());
+    std::sort (names.begin(), names.end());
+    EXPECT_EQ (listed, names);
 }
 
 TEST (PresetStore, RevertDeleteAndShowFolderWithoutAUserPreset)

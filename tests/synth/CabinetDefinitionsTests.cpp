@@ -1,9 +1,11 @@
 #include "synth/CabinetDefinitions.h"
 
 #include "CabData.h"
+#include "support/FinishesWithin.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <future>
@@ -113,6 +115,18 @@ TEST (ResolveSection, FollowsEightLevelsAndEndsCycles)
     const auto resolved = resolveSection (cycle, "a");
     EXPECT_EQ (resolved.at ("x"), "a");
     EXPECT_EQ (resolved.at ("y"), "b");
+}
+
+TEST (ResolveSection, ResolvesEachSectionOnceHoweverOftenItIsNamed)
+{
+    // Resolved anew wherever it is named, this list would take 13^8 resolutions.
+    std::string list;
+    for (int i = 0; i < 12; ++i)
+        list += "a, ";
+    const auto d = parseDefinitions ("[a]\ninherit = " + list + "b\nx = a\n[b]\ninherit = a, b\ny = b\n");
+    const auto resolved = testing_support::finishesWithin (std::chrono::seconds (60), "resolveSection",
+                                                           [&] { return resolveSection (d, "a"); });
+    EXPECT_EQ (resolved, (KeyMap { { "inherit", list + "b" }, { "x", "a" }, { "y", "b" } }));
 }
 
 TEST (BuiltInDefinitions, HoldTheSectionsInTheirOrder)

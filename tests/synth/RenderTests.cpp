@@ -2,11 +2,13 @@
 
 #include "synth/Render.h"
 #include "synth/RenderContext.h"
+#include "support/FinishesWithin.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -208,6 +210,31 @@ TEST (Render, NonFiniteResultIsReportedAsFailure)
     cab = oneDriverCab();
     cab.effectiveRadiusM = std::numeric_limits<double>::infinity();
     EXPECT_TRUE (render (cab, 2048, 1).empty());
+}
+
+TEST (Render, LengthsBeyondTheModelAreCutToItsLongestOrRefused)
+{
+    // Only the lengths matter here: the stop flag skips the bins.
+    const std::atomic<std::uint8_t> closing { 1 };
+    StopGuard guard (closing);
+    Cab cab = oneDriverCab();
+    addRoom (cab);
+    for (double length : { 1e9, 1e30 })
+    {
+        cab.lengthMs = length;
+        const auto ir = testing_support::finishesWithin (std::chrono::seconds (60), "render",
+                                                         [&] { return render (cab, 16384, 0); });
+        EXPECT_EQ (ir.size(), maxRenderLength) << length;
+    }
+    for (double length : { std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::quiet_NaN() })
+    {
+        cab.lengthMs = length;
+        EXPECT_TRUE (testing_support::finishesWithin (std::chrono::seconds (60), "render",
+                                                      [&] { return render (cab, 16384, 0); })
+                         .empty())
+            << length;
+    }
 }
 
 TEST (RenderThreaded, SameForAnyWorkerCountAndEveryRepeat)
