@@ -20,12 +20,23 @@ struct String
 };
 
 template <typename T>
+struct Point
+{
+    T x {};
+    T y {};
+
+    bool operator== (const Point&) const = default;
+};
+
+template <typename T>
 struct Rectangle
 {
     T x {};
     T y {};
     T w {};
     T h {};
+
+    bool operator== (const Rectangle&) const = default;
 };
 
 // Linear: colour1 at (x1, y1) to colour2 at (x2, y2). Radial: colour1 at the centre
