@@ -284,7 +284,46 @@ public:
     // ---- Painting: the response and EQ view (PanelResponse*.cpp) ----
 
     // ---- Pointer actions and reports (PanelActions*.cpp) ----
+    //
+    // Each runs inside the owner's current-catalogue scope. A final change goes out
+    // through notifyChange, an intermediate value through onPreview.
 
+    // A press (PanelActionsPress.cpp). `popup`: the secondary button, or the primary
+    // one with Ctrl; it only opens the EQ menu over the lower band.
+    void press (ui::Point<float> p, bool popup);
+    // The Setup carried over when the user picks look `newLook` after `oldLook`.
+    static Setup setupForCabinet (int oldLook, int newLook, Setup s);
+
+    // Drags (PanelActionsDrag.cpp). dragTo applies the pointer to the control being
+    // dragged and previews; release ends the drag and brings the hover up to date.
+    void dragTo (ui::Point<float> p);
+    void release (ui::Point<float> p);
+    // Ends a drag under way with its final change (a position drag that never moved
+    // only repaints); nothing without one. The picker also calls it when the drag is
+    // lost: focus gone, hidden, or the button let go where the panel did not see it.
+    void endDrag();
+
+    // Double clicks and the wheel (PanelActionsWheel.cpp).
+    void doubleClick (ui::Point<float> p);
+    void wheel (ui::Point<float> p, float dy); // dy: up positive, already un-reversed
+    // Delivers a wheel edit still waiting for its settle time as a final change now.
+    void settleWheel();
+
+    // Hover (PanelActionsHover.cpp): a pointer move, and the pointer leaving.
+    // `afterRelease` limits the update to what a button release changes.
+    void hoverAt (ui::Point<float> p, bool afterRelease = false);
+    void pointerLeft();
+
+    // One animation step at `now` seconds (PanelActionsTimer.cpp).
+    void tick (double now);
+    // A place found by a running search: x, y in driver radii.
+    void markPlace (float x, float y, float score);
+
+    // Reports (PanelActionsReports.cpp).
+    void notifyChange();
+    void preview();
+    void requestRepaint();
+    void repaintBand(); // the lower band, or everything without an area hook
 };
 
 // The horn of a tile whose look has one: its point, and the distance from it within
