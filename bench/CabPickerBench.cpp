@@ -1,0 +1,64 @@
+#include "panel/CabPicker.h"
+
+#include <benchmark/benchmark.h>
+
+// What one step of a microphone drag costs the message thread: the drag event
+// through the picker (catalogue scope, the Setup update, the preview report),
+// and a pointer move with its hit test and hover update.
+namespace
+{
+using vantor::CabPicker;
+
+juce::MouseEvent mouseAt (CabPicker& picker, juce::Point<float> p)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(), p, juce::ModifierKeys::leftButtonModifier,
+             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+             juce::MouseInputSource::defaultTiltY, &picker, &picker, now, p, now, 1, false };
+}
+
+struct DraggedPicker
+{
+    DraggedPicker()
+    {
+        picker.setCatalogue (&vantor::panelCatalogue());
+        picker.setSize (960, 472);
+        picker.onPreview = [this] (int, vantor::Panel::Setup s) { previewed = std::move (s); };
+        auto s = vantor::Panel::Setup {};
+        s.micBOn = true;
+        s.micB.x = 0.6f;
+        picker.setSetup (vantor::cabinetIndex ("4x10-classic"), s);
+        const auto at = picker.panel.micPosition (0);
+        start = { at.x, at.y };
+        picker.mouseDown (mouseAt (picker, start));
+    }
+
+    juce::ScopedJuceInitialiser_GUI gui;
+    CabPicker picker;
+    vantor::Panel::Setup previewed;
+    juce::Point<float> start;
+};
+
+void DragStepOnAMicrophone (benchmark::State& state)
+{
+    DraggedPicker d;
+    int step = 0;
+    for (auto _ : state)
+    {
+        d.picker.mouseDrag (mouseAt (d.picker, d.start.translated ((float) (step++ % 40), 0.0f)));
+        benchmark::DoNotOptimize (d.previewed);
+    }
+}
+BENCHMARK (DragStepOnAMicrophone)->Unit (benchmark::kMicrosecond);
+
+void HoverStepOverTheCabinetView (benchmark::State& state)
+{
+    DraggedPicker d;
+    d.picker.mouseUp (mouseAt (d.picker, d.start));
+    int step = 0;
+    for (auto _ : state)
+        d.picker.mouseMove (mouseAt (d.picker, d.start.translated ((float) (step++ % 40), 0.0f)));
+}
+BENCHMARK (HoverStepOverTheCabinetView)->Unit (benchmark::kMicrosecond);
+}
