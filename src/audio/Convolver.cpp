@@ -149,12 +149,45 @@ bool Convolver::prepare (int headLength, int maxIrLength, int crossfadeSamples, 
     }
 
     numStages = count;
+    mapMemory();
     active.store (0, std::memory_order_relaxed);
     crossfadePos = 0;
     crossfadeLengthInUse = fadeLength;
     swap.store (running, std::memory_order_release);
     ready = true;
     return true;
+}
+
+void Convolver::mapMemory() noexcept
+{
+    // Large buffers come from calloc as pages the kernel maps at their first write;
+    // left alone, the audio thread would take those page faults, a trip into the
+    // kernel each, over the first second after every device start.
+    for (auto* buffer : { &accumulator, &timeBlock, &headOld, &headNew, &weights, &loaderBlock })
+        buffer->touchPages();
+    for (auto& line : lines)
+        line.touchPages();
+    for (int s = 0; s < numStages; ++s)
+    {
+        auto& st = stages[(std::size_t) s];
+        for (auto& input : st.input)
+            input.touchPages();
+        for (auto& history : st.history)
+            history.touchPages();
+        for (auto& slot : slots)
+        {
+            for (auto& path : slot.paths)
+            {
+                path.partitions[(std::size_t) s].touchPages();
+                path.tails[(std::size_t) s].touchPages();
+            }
+            for (auto& output : slot.output[(std::size_t) s])
+                output.touchPages();
+        }
+    }
+    for (auto& slot : slots)
+        for (auto& path : slot.paths)
+            path.headTaps.touchPages();
 }
 
 int Convolver::partitionCount (int slot, int path, int s) const noexcept

@@ -144,6 +144,7 @@ private:
     void writeOutput (int s, int slot, int c, float* spectrum) noexcept;
     void runChunk (const float* const* inputs, float* const* outputs, int offset, int count, bool fading) noexcept;
     void loadSlot (int slot);
+    void mapMemory() noexcept;
 
     bool ready = false;
     std::array<Stage, maxStages> stageTable {};
