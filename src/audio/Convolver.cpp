@@ -158,6 +158,21 @@ bool Convolver::prepare (int headLength, int maxIrLength, int crossfadeSamples, 
     return true;
 }
 
+std::vector<int> Convolver::transformSizes (int headLength)
+{
+    std::vector<int> sizes;
+    if (! isPowerOfTwo (headLength) || headLength > maxLength)
+        return sizes;
+    // As in prepare: blocks double from the head length up to the uniform block.
+    for (long long u = headLength;; u *= 2)
+    {
+        sizes.push_back ((int) (2 * u));
+        if (u >= std::max<long long> (uniformBlock, headLength))
+            break;
+    }
+    return sizes;
+}
+
 void Convolver::mapMemory() noexcept
 {
     // Large buffers come from calloc as pages the kernel maps at their first write;

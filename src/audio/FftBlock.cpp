@@ -11,17 +11,16 @@ namespace vantor::app
 {
 namespace
 {
-// FFTW's planner keeps global state; every plan is made and destroyed under this.
-std::mutex& plannerMutex()
-{
-    static std::mutex m;
-    return m;
-}
-
 bool isAligned (const void* p) noexcept
 {
     return (reinterpret_cast<std::uintptr_t> (p) & (AlignedBuffer::alignment - 1)) == 0;
 }
+}
+
+std::mutex& FftBlock::plannerMutex()
+{
+    static std::mutex m;
+    return m;
 }
 
 FftBlock::~FftBlock() { release(); }
@@ -51,7 +50,7 @@ FftBlock& FftBlock::operator= (FftBlock&& other) noexcept
     return *this;
 }
 
-bool FftBlock::setup (int size)
+bool FftBlock::setup (int size, Planning planning)
 {
     release();
     if (size < minSize || size > maxSize || (size & (size - 1)) != 0)
@@ -63,18 +62,34 @@ bool FftBlock::setup (int size)
         return false;
     }
 
+    // Estimate plans are the default because measuring would stall the thread that
+    // plans for most of a second; measured wisdom, where present, still gives the
+    // measured plan. The two plans are made under separate locks, so that another
+    // thread waits at most for one of them.
+    const unsigned rigor = planning == Planning::measure      ? FFTW_MEASURE
+                           : planning == Planning::wisdomOnly ? FFTW_MEASURE | FFTW_WISDOM_ONLY
+                                                              : FFTW_ESTIMATE;
+    auto* spectrum = reinterpret_cast<fftwf_complex*> (work.data());
     {
-        // FFTW_ESTIMATE: measuring would stall the message thread for most of a second.
-        // The planner writes to the arrays it is given unless it only estimates.
         const std::lock_guard<std::mutex> lock (plannerMutex());
-        auto* spectrum = reinterpret_cast<fftwf_complex*> (work.data());
-        forwardPlan = fftwf_plan_dft_r2c_1d (size, input.data(), spectrum, FFTW_ESTIMATE);
-        inversePlan = fftwf_plan_dft_c2r_1d (size, spectrum, output.data(), FFTW_ESTIMATE | FFTW_DESTROY_INPUT);
+        forwardPlan = fftwf_plan_dft_r2c_1d (size, input.data(), spectrum, rigor);
+    }
+    if (forwardPlan != nullptr)
+    {
+        const std::lock_guard<std::mutex> lock (plannerMutex());
+        inversePlan = fftwf_plan_dft_c2r_1d (size, spectrum, output.data(), rigor | FFTW_DESTROY_INPUT);
     }
     if (forwardPlan == nullptr || inversePlan == nullptr)
     {
         release();
         return false;
+    }
+    if (planning == Planning::measure)
+    {
+        // Measuring ran the transforms on the buffers.
+        input.clear();
+        output.clear();
+        work.clear();
     }
     n = size;
     return true;

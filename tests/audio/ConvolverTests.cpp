@@ -109,6 +109,21 @@ TEST (ConvolverLayout, StagesDoubleThenStayUniformAtEachRate)
     }
 }
 
+TEST (ConvolverLayout, TransformSizesAreThoseOfTheLongestLayout)
+{
+    for (const int head : { 32, 128, 2048, 4096 })
+    {
+        Convolver conv;
+        ASSERT_TRUE (conv.prepare (head, 1 << 20, 1, 1)) << head;
+        std::vector<int> prepared;
+        for (int s = 0; s < conv.stageCount(); ++s)
+            prepared.push_back (conv.stage (s).fftSize);
+        EXPECT_EQ (Convolver::transformSizes (head), prepared) << head;
+    }
+    EXPECT_TRUE (Convolver::transformSizes (100).empty());
+    EXPECT_TRUE (Convolver::transformSizes (0).empty());
+}
+
 TEST (ConvolverLayout, PrepareRefusesBadArgumentsAndAcceptsShortIrs)
 {
     struct Case { int head, maxIr, channels; bool ok; int stages; };
