@@ -336,12 +336,10 @@ void Convolver::runChunk (const float* const* inputs, float* const* outputs, int
         {
             const auto& sl = slots[(std::size_t) slot];
             kernels::firBlock (sl.paths[(std::size_t) c].headTaps.data(), head, line + head, y, count);
+            std::array<const float*, maxStages> parts;
             for (int s = 0; s < numStages; ++s)
-            {
-                const float* part = sl.output[(std::size_t) s][(std::size_t) c].data() + stages[(std::size_t) s].position;
-                for (int t = 0; t < count; ++t)
-                    y[t] += part[t];
-            }
+                parts[(std::size_t) s] = sl.output[(std::size_t) s][(std::size_t) c].data() + stages[(std::size_t) s].position;
+            kernels::addBlocks (y, parts.data(), numStages, count);
         };
         if (fading)
         {
