@@ -401,6 +401,9 @@ TEST (Convolver, FirstBlocksAfterPrepareTakeNoPageFault)
     // uniform stage's whole frequency-domain history. Every page of every buffer
     // they write must already be mapped: a fault in a callback is a trip into the
     // kernel at the worst moment.
+#ifdef LOFTWRIGHT_SANITIZED
+    GTEST_SKIP() << "the sanitizer maps shadow memory of its own on first use";
+#endif
     for (const int block : { 64, 512 })
     {
         Mono m (2400);
