@@ -14,7 +14,7 @@ struct TableOptions
     std::vector<int> irLengths { 16384, 48000 };
     std::vector<int> blocks { 32, 64, 128, 256, 512, 1024 };
     int repetitions = 15;
-    int segmentSamples = 1 << 17;  // per engine and repetition; a multiple of 8192
+    int segmentSamples = 1 << 18;  // per engine and repetition; a multiple of 8192
     int scanSamples = 1 << 15;     // per setup and round of the setup scans
     int scanRounds = 3;
     int largestPartition = 8192;   // the scans try partitions up to this
