@@ -26,8 +26,8 @@ void forgetWisdom()
 }
 
 // Device starts while the wisdom is being measured: each preparation plans under the
-// same planner lock as the measuring thread, and convolves exactly. Run under
-// ThreadSanitizer as well.
+// same planner lock as the measuring thread, is not kept waiting for the whole
+// measuring, and convolves exactly. Run under ThreadSanitizer as well.
 TEST (FftWisdomThreaded, ConvolverPreparedWhileMeasuringIsExact)
 {
     testing_support::TempHome home;
@@ -38,6 +38,7 @@ TEST (FftWisdomThreaded, ConvolverPreparedWhileMeasuringIsExact)
     ir[4321] = 0.5f;
     std::vector<float> x (6000, 0.0f), y (6000);
     x[7] = 1.0f;
+    int preparedWhileMeasuring = 0;
     do
     {
         Convolver conv;
@@ -50,8 +51,13 @@ TEST (FftWisdomThreaded, ConvolverPreparedWhileMeasuringIsExact)
         ASSERT_TRUE (conv.process (&in, &out, 1, (int) x.size()));
         for (int i = 1; i < (int) y.size(); ++i)  // sample 0 is the crossfade's first, at weight 0
             ASSERT_NEAR (y[(std::size_t) i], i == 7 + 4321 ? 0.5f : 0.0f, 1e-6f) << i;
+        if (! wisdom.isDone())
+            ++preparedWhileMeasuring;
     } while (! wisdom.isDone());
     EXPECT_EQ (wisdom.outcome(), FftWisdom::Outcome::saved);
+    // Ten plans are measured, each taking the planner for a tenth of a second or more;
+    // a preparation waits for one of them at most, not for all.
+    EXPECT_GT (preparedWhileMeasuring, 0);
 }
 
 TEST (FftWisdomThreaded, DestroyedBeforeTheEndItStopsWithoutWriting)
