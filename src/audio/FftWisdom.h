@@ -16,9 +16,11 @@ namespace vantor::app
 // is done, FftBlocks get estimate plans. Plans in use are never replaced: the
 // measured ones serve the next FftBlock::setup (the convolver's next preparation).
 //
-// Neither the message thread nor the audio thread waits for the measuring; a
-// FftBlock::setup made meanwhile waits at most for the one plan being measured, as
-// every planner call takes FftBlock::plannerMutex().
+// Neither the message thread nor the audio thread waits for the measuring. Every
+// planner call takes FftBlock::plannerMutex(), and measuring gives way to threads
+// waiting for it, so a FftBlock::setup made meanwhile (a device start) waits at
+// most for the one plan being measured, a few tenths of a second on a busy machine;
+// an application that starts this after its first device start avoids even that.
 class FftWisdom
 {
 public:
