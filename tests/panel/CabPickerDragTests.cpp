@@ -206,12 +206,6 @@ TEST_F (CabPickerDrag, BellGainsSnapToFlatAndRoundToATenth)
 // However the drag is lost, it ends with its final change and setSetup works again.
 TEST_F (CabPickerDrag, ADragLostWithoutARegularReleaseStillEnds)
 {
-    juce::Component elsewhere;
-    elsewhere.setWantsKeyboardFocus (true);
-    elsewhere.setSize (100, 100);
-    elsewhere.addToDesktop (0);
-    elsewhere.setVisible (true);
-
     struct Case
     {
         const char* name;
@@ -221,7 +215,7 @@ TEST_F (CabPickerDrag, ADragLostWithoutARegularReleaseStillEnds)
     };
     const Case cases[] {
         { "released outside", false, [&] { release ({ -40, 900 }); }, [] {} },
-        { "focus lost", true, [&] { elsewhere.grabKeyboardFocus(); }, [] {} },
+        { "window lost the focus", true, [&] { picker->getPeer()->handleFocusLoss(); }, [] {} },
         { "hidden", false, [&] { picker->setVisible (false); }, [&] { picker->setVisible (true); } },
         { "taken off the screen", false, [&] { picker->removeFromDesktop(); tick (10.0); },
           [&] { picker->addToDesktop (0); } },
