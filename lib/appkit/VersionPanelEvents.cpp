@@ -11,13 +11,11 @@ namespace
 constexpr int copiedTickCount = 27; // 1.125 s at 24 Hz
 constexpr float pulseStep = 0.14f;
 
-// Puts the text on the system clipboard. The clipboard lives on the X server: without
-// one nothing can be copied (and the framework would not survive asking), and the text
-// counts as copied only when the clipboard gives it back.
+// Puts the text on the system clipboard, which lives on the X server. Copying reports
+// nothing, so the text counts as copied only when the clipboard gives it back (without
+// a reachable server it gives nothing back).
 bool copyToClipboard (const juce::String& text)
 {
-    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-        return false;
     juce::SystemClipboard::copyTextToClipboard (text);
     return juce::SystemClipboard::getTextFromClipboard() == text;
 }
