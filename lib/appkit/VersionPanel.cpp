@@ -41,7 +41,7 @@ int widthOf (const juce::Font& font, const juce::String& text)
 void VersionBadge::Panel::Link::clicked()
 {
     if (open)
-        open (getURL());
+        open (address);
 }
 
 void VersionBadge::Panel::TitleHit::mouseEnter (const juce::MouseEvent&)
@@ -188,7 +188,7 @@ void VersionBadge::Panel::setupLabel (juce::Label& label, const juce::String& te
 void VersionBadge::Panel::setupLink (Link& link, const juce::String& text, const juce::URL& url)
 {
     link.setButtonText (text);
-    link.setURL (url);
+    link.setAddress (url);
     link.setFont (sans13(), false, juce::Justification::centredLeft);
     link.setColour (juce::HyperlinkButton::textColourId, config.accentColour);
     link.changeWidthToFitText();
@@ -219,7 +219,7 @@ void VersionBadge::Panel::buildTitle()
 
     titleLink.setFont (juce::Font (19.0f), false, juce::Justification::centredLeft);
     titleLink.setButtonText (config.byline);
-    titleLink.setURL (juce::URL (config.siteLink.isNotEmpty() ? config.siteLink : config.pageLink));
+    titleLink.setAddress (juce::URL (config.siteLink.isNotEmpty() ? config.siteLink : config.pageLink));
     titleLink.setColour (juce::HyperlinkButton::textColourId, config.accentColour);
     addAndMakeVisible (titleLink);
     titleHit.url = juce::URL (config.pageLink);
@@ -242,7 +242,7 @@ void VersionBadge::Panel::buildSupportRow()
                                       : config.product;
     supportUrl = supportLinkUrl (from, config.supportLink, format);
     supportLinkButton.setButtonText (config.supportLabel);
-    supportLinkButton.setURL (supportUrl);
+    supportLinkButton.setAddress (supportUrl);
     supportLinkButton.setFont (juce::Font (18.0f, juce::Font::bold), false, juce::Justification::centredLeft);
     supportLinkButton.setColour (juce::HyperlinkButton::textColourId, config.highlightColour);
     supportLinkButton.changeWidthToFitText();
@@ -255,15 +255,10 @@ void VersionBadge::Panel::buildSupportRow()
 
 void VersionBadge::Panel::listenForHover()
 {
-    // The hover line names the link under the pointer, so the links need no tooltips.
+    // The hover line names the link under the pointer (the links have no tooltips).
     for (auto* child : getChildren())
-    {
-        if (auto* link = dynamic_cast<juce::HyperlinkButton*> (child))
-        {
-            link->setTooltip ({});
+        if (auto* link = dynamic_cast<Link*> (child))
             link->addMouseListener (this, false);
-        }
-    }
     if (brandMark != nullptr)
         brandMark->addMouseListener (this, false);
     else
@@ -300,6 +295,9 @@ juce::Rectangle<int> VersionBadge::Panel::preferredSize() const
 
 void VersionBadge::Panel::resized()
 {
+    // The update row may ask for a layout while the constructor has not sized the panel.
+    if (getLocalBounds().isEmpty())
+        return;
     const int W = getWidth();
     const int H = getHeight();
     const int cw = std::max (W - 2 * margin, 0);

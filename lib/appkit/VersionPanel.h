@@ -3,6 +3,11 @@
 #include "appkit/VersionBadge.h"
 #include "appkit/chrome/BrandMark.h"
 
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
 namespace quorvane::appkit
 {
 // The version and updates page of the maker's kit, top to bottom: the title (brand
@@ -18,12 +23,20 @@ namespace quorvane::appkit
 class VersionBadge::Panel : public juce::Component, private juce::Timer
 {
 public:
-    // A hyperlink that opens its address through the panel's launch.
+    // A hyperlink that opens its address through the panel's launch. It keeps the
+    // address itself: the framework's setURL copy-assigns the URL, which for a URL
+    // without post data copies from a null buffer (undefined, if harmless).
     class Link : public juce::HyperlinkButton
     {
     public:
+        void setAddress (juce::URL url) { address = std::move (url); }
+        const juce::URL& getAddress() const noexcept { return address; }
+
         std::function<void (const juce::URL&)> open;
         void clicked() override;
+
+    private:
+        juce::URL address;
     };
 
     // One row of the libraries table; a link, when set up, takes its label's place.

@@ -25,8 +25,8 @@ void VersionBadge::Panel::mouseEnter (const juce::MouseEvent& e)
 {
     auto* component = e.eventComponent;
     juce::String text;
-    if (auto* link = dynamic_cast<juce::HyperlinkButton*> (component))
-        text = link->getURL().toString (true);
+    if (auto* link = dynamic_cast<Link*> (component))
+        text = link->getAddress().toString (true);
     else if (component == &titleHit)
         text = titleHit.url.toString (true);
     else if (brandMark != nullptr && component == brandMark.get())

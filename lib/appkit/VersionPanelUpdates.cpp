@@ -70,9 +70,8 @@ void VersionBadge::Panel::showUpdateLink (const juce::String& version, const juc
     const auto text = translate (release ? texts::updateAvailable : texts::latestRelease);
     downloadLink.setButtonText (substitute (text, { { "version", version } }));
     latestShown = version;
-    latestUrl = url;
-    downloadLink.setURL (url);
-    downloadLink.setTooltip ({});
+    latestUrl = juce::URL (url); // a copy moved in: see Link
+    downloadLink.setAddress (url);
     downloadLink.setVisible (true);
     resized();
 }

@@ -240,13 +240,13 @@ TEST_F (VersionPanelTest, LibraryRowsWithARepositoryLinkTheirTagAndCommit)
     const auto& toml = *panel->rows[1];
     EXPECT_EQ (toml.tagLink.getParentComponent(), panel.get());
     EXPECT_EQ (toml.tag.getParentComponent(), nullptr);
-    EXPECT_EQ (toml.tagLink.getURL().toString (true), "https://github.com/tallowmere/quorvane-toml/releases/tag/v0.3.0");
+    EXPECT_EQ (toml.tagLink.getAddress().toString (true), "https://github.com/tallowmere/quorvane-toml/releases/tag/v0.3.0");
     EXPECT_EQ (toml.tagLink.findColour (juce::HyperlinkButton::textColourId), config.accentColour);
     EXPECT_EQ (toml.commit.getParentComponent(), panel.get()); // no commit to link
 
     const auto& core = *panel->rows[2];
     EXPECT_EQ (core.commitLink.getButtonText(), "g1a2b3c4");
-    EXPECT_EQ (core.commitLink.getURL().toString (true), "https://github.com/tallowmere/quorvane-core/commit/1a2b3c4");
+    EXPECT_EQ (core.commitLink.getAddress().toString (true), "https://github.com/tallowmere/quorvane-core/commit/1a2b3c4");
     EXPECT_EQ (core.commitLink.findColour (juce::HyperlinkButton::textColourId), juce::Colour (0xff6f6f79).brighter (0.35f));
     EXPECT_TRUE (panel->rows[2]->commitLink.getTooltip().isEmpty());
 
@@ -297,7 +297,7 @@ TEST_F (VersionPanelTest, ThePageLinkShowsTheAddressWithoutSlashAndQuery)
     config.pageLink = "https://tallowmere.example/quorvane/?utm_source=x";
     const auto panel = panelFor (*badgeWith (config));
     EXPECT_EQ (panel->pageLinkButton.getButtonText(), "https://tallowmere.example/quorvane");
-    EXPECT_EQ (panel->pageLinkButton.getURL().toString (true), "https://tallowmere.example/quorvane/?utm_source=x");
+    EXPECT_EQ (panel->pageLinkButton.getAddress().toString (true), "https://tallowmere.example/quorvane/?utm_source=x");
 }
 
 TEST (VersionPanelLinks, SupportLinkCarriesSlugPlatformAndFormat)
@@ -315,7 +315,7 @@ TEST_F (VersionPanelTest, TheSupportLinkIsTheAppsAndOpensFromTheSupportArea)
     const auto panel = panelFor (*badgeWith (appBadgeConfig()));
     const juce::String expected = "https://tallowmere.example/feed-the-tallowmere?from=bass-loftwright&platform=linux&format=standalone";
     EXPECT_EQ (panel->getSupportUrl().toString (true), expected);
-    EXPECT_EQ (panel->supportLinkButton.getURL().toString (true), expected);
+    EXPECT_EQ (panel->supportLinkButton.getAddress().toString (true), expected);
     panel->supportArea.triggerClick();
     panel->supportLinkButton.triggerClick();
     pumpFor (20);
@@ -485,7 +485,7 @@ TEST_F (VersionPanelTest, TitleWithoutIdentityShowsEmblemNameAndBylineLink)
     const auto panel = panelFor (*badgeWith (config));
     EXPECT_EQ (panel->brandMark, nullptr);
     EXPECT_EQ (panel->titleLink.getButtonText(), "by Tallowmere");
-    EXPECT_EQ (panel->titleLink.getURL().toString (true), "https://tallowmere.example");
+    EXPECT_EQ (panel->titleLink.getAddress().toString (true), "https://tallowmere.example");
     EXPECT_EQ (panel->titleHit.getBounds(), juce::Rectangle<int> (14, 12, (panel->getWidth() - 28) / 2, 72));
     EXPECT_EQ (panel->titleLink.getX(), 14 + (panel->getWidth() - 28) / 2 + 66 + 10);
 

@@ -105,7 +105,7 @@ TEST_F (VersionPanelThreaded, UpdateRowReportsEachOutcomeInTheUsersLanguage)
         EXPECT_EQ (row.colour, juce::Colour (c.colour)) << c.text;
         if (c.linkShown)
         {
-            EXPECT_EQ (panel->downloadLink.getURL().toString (true), "https://tallowmere.example/r/0.7.0");
+            EXPECT_EQ (panel->downloadLink.getAddress().toString (true), "https://tallowmere.example/r/0.7.0");
             EXPECT_EQ (panel->downloadLink.getBounds(), panel->statusLabel.getBounds());
         }
         settings->clear();
@@ -130,7 +130,7 @@ TEST_F (VersionPanelThreaded, AKnownReleaseOutlivesAFailedCheckButNotAnUpToDateO
     EXPECT_TRUE (knownNewerRelease (checker));
     checkNow (*panel);
     EXPECT_EQ (rowOf (*panel).text, "Update available: v0.7.0, download");
-    EXPECT_EQ (panel->downloadLink.getURL().toString (true), "https://tallowmere.example/r/0.7.0");
+    EXPECT_EQ (panel->downloadLink.getAddress().toString (true), "https://tallowmere.example/r/0.7.0");
     checkNow (*panel);
     EXPECT_EQ (rowOf (*panel).text, "Up to date");
     EXPECT_FALSE (knownNewerRelease (checker));
@@ -143,7 +143,7 @@ TEST_F (VersionPanelThreaded, ARememberedReleaseIsShownAtOnceWithTheReleasePage)
     VersionBadge badge (checker, appBadgeConfig(), "Standalone");
     const auto panel = badge.makePanel();
     EXPECT_EQ (rowOf (*panel).text, "Update available: v0.7.1, download");
-    EXPECT_EQ (panel->downloadLink.getURL().toString (true), "https://tallowmere.example/quorvane/bass-loftwright");
+    EXPECT_EQ (panel->downloadLink.getAddress().toString (true), "https://tallowmere.example/quorvane/bass-loftwright");
     EXPECT_EQ (log->created, 0); // showing it asks nobody
 }
 
