@@ -422,8 +422,7 @@ TEST_F (VersionPanelTest, LinksInTheBoxOpenTheirPageWithoutCopyingAndTheMenuCopi
     EXPECT_TRUE (pumpUntil ([&] { return panel->isShowingCopied(); }));
 
     // A plain click on the table's text copies.
-    pumpFor (1300);
-    ASSERT_FALSE (panel->isShowingCopied());
+    ASSERT_TRUE (pumpUntil ([&] { return ! panel->isShowingCopied(); }));
     pointer.click (onName);
     EXPECT_TRUE (panel->isShowingCopied());
 }
