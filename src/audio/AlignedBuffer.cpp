@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include <unistd.h>
+
 namespace vantor::app
 {
 AlignedBuffer::AlignedBuffer (AlignedBuffer&& other) noexcept
@@ -34,7 +36,7 @@ bool AlignedBuffer::allocate (std::size_t n)
     if (n > (SIZE_MAX - alignment) / sizeof (float))
         return false;
     // calloc hands out large blocks as fresh zero pages, so a big FFT buffer costs
-    // address space rather than a pass over memory until it is used.
+    // address space rather than a pass over memory until it is used (or touched).
     raw = std::calloc (n * sizeof (float) + alignment, 1);
     if (raw == nullptr)
         return false;
@@ -56,5 +58,20 @@ void AlignedBuffer::clear() noexcept
 {
     if (count > 0)
         std::memset (aligned, 0, count * sizeof (float));
+}
+
+void AlignedBuffer::touchPages() noexcept
+{
+    if (count == 0)
+        return;
+    static const long pageBytes = ::sysconf (_SC_PAGESIZE);
+    const auto stride = (std::size_t) (pageBytes > 0 ? pageBytes : 4096) / sizeof (float);
+    // One float per page, read and written back through a volatile pointer so that
+    // the compiler cannot drop the write: a write (not a read, which would map the
+    // shared zero page) is what gives the page its own frame.
+    volatile float* p = aligned;
+    for (std::size_t i = 0; i < count; i += stride)
+        p[i] = p[i];
+    p[count - 1] = p[count - 1];
 }
 }

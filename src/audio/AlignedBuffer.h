@@ -24,6 +24,9 @@ public:
     bool allocate (std::size_t count);
     void release() noexcept;
     void clear() noexcept;
+    // Writes every page of the buffer (keeping its contents), so that the kernel maps
+    // the memory now: the thread that first uses it then takes no page fault.
+    void touchPages() noexcept;
 
     float* data() noexcept { return aligned; }
     const float* data() const noexcept { return aligned; }

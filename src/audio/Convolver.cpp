@@ -149,12 +149,60 @@ bool Convolver::prepare (int headLength, int maxIrLength, int crossfadeSamples, 
     }
 
     numStages = count;
+    mapMemory();
     active.store (0, std::memory_order_relaxed);
     crossfadePos = 0;
     crossfadeLengthInUse = fadeLength;
     swap.store (running, std::memory_order_release);
     ready = true;
     return true;
+}
+
+std::vector<int> Convolver::transformSizes (int headLength)
+{
+    std::vector<int> sizes;
+    if (! isPowerOfTwo (headLength) || headLength > maxLength)
+        return sizes;
+    // As in prepare: blocks double from the head length up to the uniform block.
+    for (long long u = headLength;; u *= 2)
+    {
+        sizes.push_back ((int) (2 * u));
+        if (u >= std::max<long long> (uniformBlock, headLength))
+            break;
+    }
+    return sizes;
+}
+
+void Convolver::mapMemory() noexcept
+{
+    // Large buffers come from calloc as pages the kernel maps at their first write;
+    // left alone, the audio thread would take those page faults, a trip into the
+    // kernel each, over the first second after every device start.
+    for (auto* buffer : { &accumulator, &timeBlock, &headOld, &headNew, &weights, &loaderBlock })
+        buffer->touchPages();
+    for (auto& line : lines)
+        line.touchPages();
+    for (int s = 0; s < numStages; ++s)
+    {
+        auto& st = stages[(std::size_t) s];
+        for (auto& input : st.input)
+            input.touchPages();
+        for (auto& history : st.history)
+            history.touchPages();
+        for (auto& slot : slots)
+        {
+            for (auto& path : slot.paths)
+            {
+                path.partitions[(std::size_t) s].touchPages();
+                path.tails[(std::size_t) s].touchPages();
+            }
+            for (auto& output : slot.output[(std::size_t) s])
+                output.touchPages();
+        }
+    }
+    for (auto& slot : slots)
+        for (auto& path : slot.paths)
+            path.headTaps.touchPages();
 }
 
 int Convolver::partitionCount (int slot, int path, int s) const noexcept
@@ -288,12 +336,10 @@ void Convolver::runChunk (const float* const* inputs, float* const* outputs, int
         {
             const auto& sl = slots[(std::size_t) slot];
             kernels::firBlock (sl.paths[(std::size_t) c].headTaps.data(), head, line + head, y, count);
+            std::array<const float*, maxStages> parts;
             for (int s = 0; s < numStages; ++s)
-            {
-                const float* part = sl.output[(std::size_t) s][(std::size_t) c].data() + stages[(std::size_t) s].position;
-                for (int t = 0; t < count; ++t)
-                    y[t] += part[t];
-            }
+                parts[(std::size_t) s] = sl.output[(std::size_t) s][(std::size_t) c].data() + stages[(std::size_t) s].position;
+            kernels::addBlocks (y, parts.data(), numStages, count);
         };
         if (fading)
         {

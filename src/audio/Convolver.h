@@ -59,6 +59,11 @@ public:
     // would need more than 16 stages, or an FFT that cannot be set up.
     bool prepare (int headLength, int maxIrLength, int crossfadeLength, int channels);
 
+    // The FFT sizes of the stages a head of `headLength` taps gives, whatever the IR
+    // length (the longest IRs use them all): what FftWisdom should measure. Empty
+    // for a head length `prepare` refuses.
+    static std::vector<int> transformSizes (int headLength);
+
     // Convolves n samples per channel; inputs and outputs may be the same buffers.
     // Any n is accepted: the work is done in pieces no longer than the head.
     // False, with the outputs untouched, when not ready, n < 0 or `channels` differs
@@ -144,6 +149,7 @@ private:
     void writeOutput (int s, int slot, int c, float* spectrum) noexcept;
     void runChunk (const float* const* inputs, float* const* outputs, int offset, int count, bool fading) noexcept;
     void loadSlot (int slot);
+    void mapMemory() noexcept;
 
     bool ready = false;
     std::array<Stage, maxStages> stageTable {};

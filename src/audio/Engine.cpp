@@ -61,6 +61,8 @@ Engine::~Engine()
     transport.setSource (nullptr);
 }
 
+std::vector<int> Engine::transformSizes() { return Convolver::transformSizes (headLength); }
+
 void Engine::audioDeviceAboutToStart (juce::AudioIODevice* device)
 {
     const double rate = device != nullptr ? device->getCurrentSampleRate() : 0.0;

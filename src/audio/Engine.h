@@ -69,6 +69,9 @@ public:
     std::atomic<std::uint32_t>& inputSelection() { return router.selection; }
     bool isPrepared() const { return prepared.load(); }
 
+    // The FFT sizes the convolver's layout uses: what FftWisdom measures for it.
+    static std::vector<int> transformSizes();
+
     juce::AudioDeviceManager deviceManager;
     juce::AudioFormatManager formatManager;
     std::unique_ptr<juce::AudioFormatReaderSource> readerSource;

@@ -2,26 +2,54 @@
 
 #include <fftw3.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 namespace vantor::app
 {
 namespace
 {
-// FFTW's planner keeps global state; every plan is made and destroyed under this.
-std::mutex& plannerMutex()
-{
-    static std::mutex m;
-    return m;
-}
-
 bool isAligned (const void* p) noexcept
 {
     return (reinterpret_cast<std::uintptr_t> (p) & (AlignedBuffer::alignment - 1)) == 0;
 }
+
+// Threads waiting for the planner to make or destroy plans they need now.
+std::atomic<int> plannersWaiting { 0 };
+
+// The planner mutex, taken in turn. A measuring plan holds the planner for a tenth
+// of a second or more, and a thread that takes the mutex again at once can keep a
+// waiting one out for the whole measuring; so measuring waits until nobody else is
+// waiting, and a thread that needs a plan now waits at most for one measured plan.
+std::unique_lock<std::mutex> lockPlanner (bool measuring)
+{
+    if (! measuring)
+    {
+        plannersWaiting.fetch_add (1, std::memory_order_relaxed);
+        std::unique_lock<std::mutex> lock (FftBlock::plannerMutex());
+        plannersWaiting.fetch_sub (1, std::memory_order_relaxed);
+        return lock;
+    }
+    for (;;)
+    {
+        while (plannersWaiting.load (std::memory_order_relaxed) > 0)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        std::unique_lock<std::mutex> lock (FftBlock::plannerMutex());
+        if (plannersWaiting.load (std::memory_order_relaxed) == 0)
+            return lock;
+    }
+}
+}
+
+std::mutex& FftBlock::plannerMutex()
+{
+    static std::mutex m;
+    return m;
 }
 
 FftBlock::~FftBlock() { release(); }
@@ -51,7 +79,7 @@ FftBlock& FftBlock::operator= (FftBlock&& other) noexcept
     return *this;
 }
 
-bool FftBlock::setup (int size)
+bool FftBlock::setup (int size, Planning planning)
 {
     release();
     if (size < minSize || size > maxSize || (size & (size - 1)) != 0)
@@ -63,18 +91,35 @@ bool FftBlock::setup (int size)
         return false;
     }
 
+    // Estimate plans are the default because measuring would stall the thread that
+    // plans for most of a second; measured wisdom, where present, still gives the
+    // measured plan. The two plans are made under separate locks, so that another
+    // thread waits at most for one of them.
+    const bool measuring = planning == Planning::measure;
+    const unsigned rigor = measuring                          ? FFTW_MEASURE
+                           : planning == Planning::wisdomOnly ? FFTW_MEASURE | FFTW_WISDOM_ONLY
+                                                              : FFTW_ESTIMATE;
+    auto* spectrum = reinterpret_cast<fftwf_complex*> (work.data());
     {
-        // FFTW_ESTIMATE: measuring would stall the message thread for most of a second.
-        // The planner writes to the arrays it is given unless it only estimates.
-        const std::lock_guard<std::mutex> lock (plannerMutex());
-        auto* spectrum = reinterpret_cast<fftwf_complex*> (work.data());
-        forwardPlan = fftwf_plan_dft_r2c_1d (size, input.data(), spectrum, FFTW_ESTIMATE);
-        inversePlan = fftwf_plan_dft_c2r_1d (size, spectrum, output.data(), FFTW_ESTIMATE | FFTW_DESTROY_INPUT);
+        const auto lock = lockPlanner (measuring);
+        forwardPlan = fftwf_plan_dft_r2c_1d (size, input.data(), spectrum, rigor);
+    }
+    if (forwardPlan != nullptr)
+    {
+        const auto lock = lockPlanner (measuring);
+        inversePlan = fftwf_plan_dft_c2r_1d (size, spectrum, output.data(), rigor | FFTW_DESTROY_INPUT);
     }
     if (forwardPlan == nullptr || inversePlan == nullptr)
     {
         release();
         return false;
+    }
+    if (planning == Planning::measure)
+    {
+        // Measuring ran the transforms on the buffers.
+        input.clear();
+        output.clear();
+        work.clear();
     }
     n = size;
     return true;
@@ -84,7 +129,7 @@ void FftBlock::release()
 {
     if (forwardPlan != nullptr || inversePlan != nullptr)
     {
-        const std::lock_guard<std::mutex> lock (plannerMutex());
+        const auto lock = lockPlanner (false);
         if (forwardPlan != nullptr)
             fftwf_destroy_plan (static_cast<fftwf_plan> (forwardPlan));
         if (inversePlan != nullptr)

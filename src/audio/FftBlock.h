@@ -2,6 +2,8 @@
 
 #include "audio/AlignedBuffer.h"
 
+#include <mutex>
+
 namespace vantor::app
 {
 // One real FFT of a power-of-two size N in single precision, over FFTW.
@@ -17,6 +19,13 @@ namespace vantor::app
 class FftBlock
 {
 public:
+    // How the plans are made. `estimate` takes well under a millisecond and uses any
+    // measured wisdom FFTW holds for the same transform (see FftWisdom). `measure`
+    // times candidate algorithms, a tenth of a second or more per size, and leaves
+    // its choice as wisdom: never on the message or the audio thread. `wisdomOnly`
+    // succeeds only when measured wisdom covers both transforms of the size.
+    enum class Planning { estimate, measure, wisdomOnly };
+
     FftBlock() = default;
     ~FftBlock();
     FftBlock (const FftBlock&) = delete;
@@ -29,7 +38,7 @@ public:
 
     // Releases any previous setup; false (size 0) unless N is a power of two in
     // [32, 2^26] and the plans and buffers could be made.
-    bool setup (int n);
+    bool setup (int n, Planning planning = Planning::estimate);
     void release();
 
     int size() const noexcept { return n; }
@@ -47,6 +56,10 @@ public:
     void inverseDestroying (float* spectrum, float* block) noexcept;
     // accumulator += a × b, bin by bin.
     void multiplyAccumulate (const float* a, const float* b, float* accumulator) const noexcept;
+
+    // Every call into FFTW's planner in the process (making or destroying a plan,
+    // importing, exporting or forgetting wisdom) is made under this mutex.
+    static std::mutex& plannerMutex();
 
 private:
     void* forwardPlan = nullptr;

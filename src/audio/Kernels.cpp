@@ -11,6 +11,9 @@
 #else
  #define LOFTWRIGHT_CLONES
 #endif
+// The helpers must be inlined into each clone, so that they are compiled for its
+// instruction set rather than once for the baseline.
+#define LOFTWRIGHT_INLINE inline __attribute__ ((always_inline))
 
 namespace vantor::app::kernels
 {
@@ -31,7 +34,7 @@ namespace
 {
 // acc (=, or += when `add`) x × y over n interleaved complex values.
 template <int n, bool add>
-inline void complexProduct (const float* __restrict x, const float* __restrict y, float* __restrict acc) noexcept
+LOFTWRIGHT_INLINE void complexProduct (const float* __restrict x, const float* __restrict y, float* __restrict acc) noexcept
 {
     for (int k = 0; k < n; ++k)
     {
@@ -80,20 +83,30 @@ void complexMultiplySum (const float* const* a, const float* const* b, int terms
 
 namespace
 {
-// n outputs of the FIR, their sums held in registers across all taps.
+// n outputs of the FIR, their sums held in registers across all taps. Even and odd
+// taps go to separate sums: a fused multiply-add takes several cycles to deliver
+// its result, and with one sum per output every tap would wait for the previous one.
 template <int n>
-inline void firOutputs (const float* __restrict h, int taps, const float* __restrict x, float* __restrict out) noexcept
+LOFTWRIGHT_INLINE void firOutputs (const float* __restrict h, int taps, const float* __restrict x, float* __restrict out) noexcept
 {
-    float acc[n] = {};
-    for (int i = 0; i < taps; ++i)
+    float even[n] = {}, odd[n] = {};
+    int i = 0;
+    for (; i + 1 < taps; i += 2)
     {
-        const float c = h[i];
-        const float* xi = x - i;
+        const float c0 = h[i], c1 = h[i + 1];
+        const float* x0 = x - i;
+        const float* x1 = x0 - 1;
         for (int t = 0; t < n; ++t)
-            acc[t] += c * xi[t];
+        {
+            even[t] += c0 * x0[t];
+            odd[t] += c1 * x1[t];
+        }
     }
+    if (i < taps)
+        for (int t = 0; t < n; ++t)
+            even[t] += h[i] * x[t - i];
     for (int t = 0; t < n; ++t)
-        out[t] = acc[t];
+        out[t] = even[t] + odd[t];
 }
 }
 
@@ -111,6 +124,23 @@ void firBlock (const float* __restrict h, int taps, const float* __restrict x,
         firOutputs<8> (h, taps, x + t, out + t);
     for (; t < count; ++t)
         firOutputs<1> (h, taps, x + t, out + t);
+}
+
+namespace
+{
+LOFTWRIGHT_INLINE void addBlock (float* __restrict out, const float* __restrict block, int count) noexcept
+{
+    for (int t = 0; t < count; ++t)
+        out[t] += block[t];
+}
+}
+
+LOFTWRIGHT_CLONES
+void addBlocks (float* __restrict out, const float* const* blocks, int blockCount, int count) noexcept
+{
+    // A block at a time: the output stays in the first-level cache between passes.
+    for (int b = 0; b < blockCount; ++b)
+        addBlock (out, blocks[b], count);
 }
 
 LOFTWRIGHT_CLONES

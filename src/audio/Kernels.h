@@ -17,6 +17,9 @@ void complexMultiplySum (const float* const* a, const float* const* b, int terms
 // are readable (the filter's history).
 void firBlock (const float* h, int taps, const float* x, float* out, int count) noexcept;
 
+// out[t] += Σ_{b<blockCount} blocks[b][t] for t < count.
+void addBlocks (float* out, const float* const* blocks, int blockCount, int count) noexcept;
+
 // out[t] = a[t] × (1 − w[t]) + b[t] × w[t]
 void crossfadeMix (const float* a, const float* b, const float* w, float* out, int count) noexcept;
 }

@@ -283,6 +283,39 @@ public:
 
     // ---- Painting: the response and EQ view (PanelResponse*.cpp) ----
 
+    // The lower band: separator, title watermark, interaction strip, live spectra,
+    // grid, reference and response curves; with a cabinet selected also the EQ curve
+    // with its filter markers, bell handles and value tooltip, the EQ toggle and the
+    // download button. Curves of the wrong size are not drawn, and points that are not
+    // finite are left out, so only finite numbers reach the Graphics.
+    void paintResponse (ui::Graphics& g) const;
+
+    // The value tooltip of the EQ: the text and the point it is placed by, taken from
+    // the last active item of bells 0..2, then the high-pass and the low-pass. Empty
+    // text while nothing is hovered or dragged, or the EQ is off.
+    struct EqTooltip
+    {
+        std::string text;
+        ui::Point<float> anchor;
+    };
+    EqTooltip eqTooltip() const;
+
+    // A filter is lit, a bell active, while it is dragged or under the pointer.
+    bool filterLit (int i) const;
+    bool bellActive (int i) const;
+
+    void paintBandBackdrop (ui::Graphics& g) const;    // separator and watermark
+    void paintInteraction (ui::Graphics& g) const;     // the A/B strip
+    void paintSpectra (ui::Graphics& g) const;         // input, then output
+    void paintGrid (ui::Graphics& g) const;            // frequency and gain lines, labels
+    void paintResponseCurves (ui::Graphics& g) const;  // reference, then response by notch depth
+    void paintEqCurve (ui::Graphics& g) const;
+    void paintFilterMarkers (ui::Graphics& g) const;
+    void paintBellHandles (ui::Graphics& g) const;
+    void paintEqTooltip (ui::Graphics& g) const;
+    void paintEqToggle (ui::Graphics& g) const;
+    void paintDownloadButton (ui::Graphics& g) const;  // with its format arrow and line
+
     // ---- Pointer actions and reports (PanelActions*.cpp) ----
 
 };

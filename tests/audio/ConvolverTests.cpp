@@ -9,6 +9,8 @@
 #include <random>
 #include <vector>
 
+#include <sys/resource.h>
+
 using vantor::app::Convolver;
 
 namespace
@@ -105,6 +107,21 @@ TEST (ConvolverLayout, StagesDoubleThenStayUniformAtEachRate)
         EXPECT_GE (offset, c.rate);
         EXPECT_LT (offset - 2048, c.rate);
     }
+}
+
+TEST (ConvolverLayout, TransformSizesAreThoseOfTheLongestLayout)
+{
+    for (const int head : { 32, 128, 2048, 4096 })
+    {
+        Convolver conv;
+        ASSERT_TRUE (conv.prepare (head, 1 << 20, 1, 1)) << head;
+        std::vector<int> prepared;
+        for (int s = 0; s < conv.stageCount(); ++s)
+            prepared.push_back (conv.stage (s).fftSize);
+        EXPECT_EQ (Convolver::transformSizes (head), prepared) << head;
+    }
+    EXPECT_TRUE (Convolver::transformSizes (100).empty());
+    EXPECT_TRUE (Convolver::transformSizes (0).empty());
 }
 
 TEST (ConvolverLayout, PrepareRefusesBadArgumentsAndAcceptsShortIrs)
@@ -367,4 +384,38 @@ TEST (Convolver, AudioThreadPathAllocatesNothing)
     EXPECT_EQ (m.conv.swapState(), Convolver::exchangeRequested);
     EXPECT_EQ (pump(), 0);  // a second exchange with its crossfade
     EXPECT_EQ (m.conv.swapState(), Convolver::running);
+}
+
+// Minor page faults taken by the calling thread so far.
+long minorPageFaults()
+{
+    rusage usage {};
+    ::getrusage (RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+TEST (Convolver, FirstBlocksAfterPrepareTakeNoPageFault)
+{
+    // A device start as the engine makes it: prepare for one second at 48 kHz, load
+    // the IR; then the first callbacks, which crossfade it in and then fill the
+    // uniform stage's whole frequency-domain history. Every page of every buffer
+    // they write must already be mapped: a fault in a callback is a trip into the
+    // kernel at the worst moment.
+#ifdef LOFTWRIGHT_SANITIZED
+    GTEST_SKIP() << "the sanitizer maps shadow memory of its own on first use";
+#endif
+    for (const int block : { 64, 512 })
+    {
+        Mono m (2400);
+        ASSERT_TRUE (m.load (noise (48000, 21)));
+        const auto x = noise (block, 22);
+        std::vector<float> y ((std::size_t) block);
+        const float* in = x.data();
+        float* out = y.data();
+
+        const long before = minorPageFaults();
+        for (int done = 0; done < 2 * 48000; done += block)
+            m.conv.process (&in, &out, 1, block);
+        EXPECT_EQ (minorPageFaults() - before, 0) << "block " << block;
+    }
 }
