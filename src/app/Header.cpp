@@ -4,7 +4,8 @@
 #include "app/ProductMark.h"
 #include "panel/Palette.h"
 #include "presets/Identity.h"
-#include "presets/IrMetadata.h"
+
+#include <algorithm>
 
 namespace vantor::app
 {
@@ -13,6 +14,8 @@ namespace
 namespace chrome = quorvane::appkit::chrome;
 
 constexpr int iconButtonWidth = 30;
+constexpr int stampSlot = 0;
+constexpr int stampMargin = 13;
 constexpr int fullScreenSlot = 2;
 constexpr int settingsSlot = 3;
 
@@ -26,14 +29,6 @@ chrome::ChromeTheme headerTheme()
     t.text = juce::Colour (palette::text);
     t.dimText = juce::Colour (palette::dimText);
     return t;
-}
-
-// The product as the brand shows it, with the page a click on the brand opens.
-quorvane::appkit::ProductIdentity brandIdentity()
-{
-    auto identity = productIdentity;
-    identity.page = productPage;
-    return identity;
 }
 
 // Draws the mark centred in the area, scaled to fit; a little dimmer at rest.
@@ -58,7 +53,10 @@ float instrumentFontHeight (const chrome::BrandMark& brand, int height)
 Header::Header (quorvane::appkit::CompareHistory& h, Presets p, Toolbar toolbar)
     : theme (headerTheme()),
       productMark (builtInProductMark()),
-      bar (theme, brandIdentity(), markPainter (productMark.get())),
+      stamp (toolbar.updateChecker != nullptr
+                 ? std::make_unique<quorvane::appkit::VersionStamp> (*toolbar.updateChecker, toolbar.format)
+                 : nullptr),
+      bar (theme, productIdentity, markPainter (productMark.get())),
       instrument ("Bass", bar.theme.typeface),
       history (h),
       presets (std::move (p)),
@@ -82,6 +80,8 @@ Header::Header (quorvane::appkit::CompareHistory& h, Presets p, Toolbar toolbar)
     menuLook.setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (palette::violet).withAlpha (0.35f));
     menuLook.setColour (juce::PopupMenu::highlightedTextColourId, juce::Colours::white);
 
+    setUpStamp();
+
     setUpToolbarButton (settingsButton, "Settings");
     settingsButton.setTooltip ("Settings: the window's zoom");
     settingsButton.onClick = [this] {
@@ -104,6 +104,21 @@ Header::Header (quorvane::appkit::CompareHistory& h, Presets p, Toolbar toolbar)
 }
 
 Header::~Header() = default;
+
+void Header::setUpStamp()
+{
+    if (stamp == nullptr)
+        return;
+    stamp->setTypeface (bar.theme.typeface, quorvane::appkit::chrome::displayTracking);
+    stamp->setColours (theme.dimText, theme.text, theme.highlight);
+    stamp->onClick = [this] {
+        if (onAbout)
+            onAbout();
+    };
+    // Sized once, for the short text: a newer release known later still fits its dot
+    // in front of the short text.
+    bar.setTrailingItem (stampSlot, stamp.get(), std::max (0, stamp->preferredWidth() + stampMargin));
+}
 
 void Header::setUpToolbarButton (quorvane::appkit::IconButton& button, const juce::String& title)
 {

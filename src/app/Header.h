@@ -5,6 +5,7 @@
 #include "appkit/IconButton.h"
 #include "appkit/PresetMenu.h"
 #include "appkit/UpdateChecker.h"
+#include "appkit/VersionStamp.h"
 #include "appkit/chrome/ProductHeader.h"
 
 #include <functional>
@@ -38,7 +39,8 @@ public:
 
     struct Toolbar
     {
-        // The running version and the remembered latest release, for the version stamp.
+        // The running version and the remembered latest release, for the version stamp;
+        // without one the header shows no stamp.
         const quorvane::appkit::UpdateChecker* updateChecker = nullptr;
         juce::String format;          // the build form shown after the version ("Standalone")
         bool offerFullScreen = false; // show the full-screen button
@@ -92,6 +94,8 @@ public:
     // The pieces, for the owner's and tests' eyes; the header alone changes them.
     const quorvane::appkit::chrome::ChromeTheme theme;
     const std::unique_ptr<juce::Drawable> productMark;
+    // The version text; its click calls onAbout. Null without an update checker.
+    const std::unique_ptr<quorvane::appkit::VersionStamp> stamp;
     quorvane::appkit::IconButton settingsButton { 4 };
     quorvane::appkit::IconButton fullScreenButton { 8 };
     quorvane::appkit::IconButton leaveFullScreenButton { 9 };
@@ -99,6 +103,7 @@ public:
     InstrumentLabel instrument;
 
 private:
+    void setUpStamp();
     void setUpToolbarButton (quorvane::appkit::IconButton& button, const juce::String& title);
     void setUpCompareCell();
     void setUpPresetSlot();

@@ -2,6 +2,8 @@
 
 #include "app/ProductMark.h"
 #include "appkit/EmbeddedTypeface.h"
+#include "appkit/chrome/TrackedText.h"
+#include "support/DesktopMouse.h"
 #include "support/ImageInk.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +15,16 @@ namespace
 {
 const juce::Colour orange { 0xffff8a3d };
 
-int trailingRoom (const Header& header)
+// The width the version stamp was given: its short text with 13 px to spare.
+int stampSlotWidth (const Header& header)
 {
-    int room = 0;
-    for (const auto* button : { &header.fullScreenButton, &header.settingsButton })
-        if (button->getParentComponent() != nullptr)
-            room += 30 + 6;
-    return room;
+    return header.stamp->preferredWidth() + 13;
+}
+
+// Where the middle slots must end: 8 px before the leftmost trailing slot's gap.
+int middleEnd (const Header& header)
+{
+    return 880 - stampSlotWidth (header) - 6 - 8;
 }
 }
 
@@ -99,10 +104,13 @@ TEST_F (HeaderTest, LaysOutTheBarAtNineHundredSixtyPixels)
     const auto& slot = header->bar.presetSlot;
 
     // On the right: the settings button at the edge, the full-screen button before it,
-    // 30 px slots 6 px apart inset 2 px at the sides and 4 px at top and bottom.
+    // 30 px slots 6 px apart inset 2 px at the sides and 4 px at top and bottom; the
+    // version stamp before them, with an empty slot between.
     EXPECT_EQ (header->settingsButton.getBounds(), Rectangle<int> (924, 4, 26, 26));
     EXPECT_EQ (header->fullScreenButton.getBounds(), Rectangle<int> (888, 4, 26, 26));
     EXPECT_EQ (header->leaveFullScreenButton.getParentComponent(), nullptr);
+    const int stampWidth = stampSlotWidth (*header);
+    EXPECT_EQ (header->stamp->getBounds(), Rectangle<int> (880 - stampWidth + 2, 4, stampWidth - 4, 26));
 
     // In the middle: the compare cell for four registers, then the preset slot with its
     // widest name, between the word and the buttons.
@@ -114,7 +122,7 @@ TEST_F (HeaderTest, LaysOutTheBarAtNineHundredSixtyPixels)
     EXPECT_GE (gap, 14);
     EXPECT_LE (gap, 40);
     EXPECT_GE (cell.getX(), header->instrument.getRight() + 14);
-    EXPECT_LE (slot.getRight(), 880 - 8);
+    EXPECT_LE (slot.getRight(), middleEnd (*header));
 }
 
 TEST_F (HeaderTest, LongPresetNamesShrinkTheSlotToTheRoomLeft)
@@ -124,14 +132,57 @@ TEST_F (HeaderTest, LongPresetNamesShrinkTheSlotToTheRoomLeft)
     auto& slot = header->bar.presetSlot;
     ASSERT_GT (slot.preferredWidth, 960);
 
-    // The room the bar grants the name: the width less the edge, the two buttons, the
-    // word with its gaps, the brand, the four registers and the compare cell's rest.
-    const int a = 960 - 8 - trailingRoom (*header) - (header->instrument.getWidth() + 2 + 14)
+    // The room the bar grants the name: the width less the stamp and the two buttons
+    // with their gaps, the word with its gaps, the brand, the four registers and the
+    // compare cell's rest.
+    const int a = 960 - (stampSlotWidth (*header) + 14) - 2 * (30 + 6) - (header->instrument.getWidth() + 2 + 14)
                 - header->bar.blister.getWidth() - 4 * 26;
     EXPECT_EQ (slot.getBudget(), std::max (48, a - 126));
     EXPECT_EQ (slot.getWidth(), slot.getBudget() + 48);
-    EXPECT_LE (slot.getRight(), 880 - 8);
+    EXPECT_LE (slot.getRight(), middleEnd (*header));
     EXPECT_GE (header->bar.compareCell.getX(), header->instrument.getRight() + 14);
+}
+
+TEST_F (HeaderTest, VersionStampShowsItsShortTextAndOpensTheAbout)
+{
+    const auto header = makeHeader();
+    auto& stamp = *header->stamp;
+    EXPECT_EQ (stamp.getShortText(), "v0.6.2");
+    EXPECT_EQ (stamp.getTooltip(), "Version, build stamp and updates");
+    // The slot holds the short text; the long one with the format does not fit.
+    const auto font = quorvane::appkit::chrome::trackedFont (header->bar.theme.typeface, 11.0f);
+    EXPECT_GE ((float) stamp.getWidth(), quorvane::appkit::chrome::trackedWidth (stamp.getShortText(), font, 0.06f));
+    EXPECT_LT ((float) stamp.getWidth(), quorvane::appkit::chrome::trackedWidth (stamp.getLongText(), font, 0.06f));
+
+    testing_support::DesktopMouse mouse (*header);
+    mouse.click (mouse.centreOf (stamp)); // no onAbout yet: nothing
+    int abouts = 0;
+    header->onAbout = [&abouts] { ++abouts; };
+    mouse.click (mouse.centreOf (stamp));
+    EXPECT_EQ (abouts, 1);
+}
+
+TEST_F (HeaderTest, ANewerReleaseKnownLaterKeepsTheStampsSlot)
+{
+    const auto header = makeHeader();
+    auto& stamp = *header->stamp;
+    const auto bounds = stamp.getBounds();
+    const auto cell = header->bar.compareCell.getBounds();
+
+    settings.setValue ("updateLastSeenLatest", "0.7.0");
+    const auto end = juce::Time::getMillisecondCounter() + 5000;
+    while (! stamp.showsNewerRelease() && juce::Time::getMillisecondCounter() < end)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (stamp.showsNewerRelease());
+    EXPECT_EQ (stamp.getTooltip(), "A newer release is available. Click for version and updates");
+    EXPECT_EQ (stamp.getBounds(), bounds);
+    EXPECT_EQ (header->bar.compareCell.getBounds(), cell);
+
+    // The dot and the short text both show inside the slot.
+    const auto image = header->createComponentSnapshot (bounds, true, 1.0f);
+    EXPECT_TRUE (testing_support::boundsWhere (image, [] (juce::Colour c) {
+                     return c.getRed() > 200 && c.getGreen() > 100 && c.getGreen() < 170 && c.getBlue() < 100;
+                 }).has_value());
 }
 
 TEST_F (HeaderTest, WithoutFullScreenOnlyTheSettingsButtonShows)

@@ -87,12 +87,27 @@ protected:
     std::unique_ptr<Header> makeHeader (bool offerFullScreen = true)
     {
         auto h = std::make_unique<Header> (live.history, presets.callbacks(),
-                                           Header::Toolbar { nullptr, "Standalone", offerFullScreen });
+                                           Header::Toolbar { &checker, "Standalone", offerFullScreen });
         h->setSize (960, Header::fullHeight);
         return h;
     }
 
+    // The running version 0.6.2; the latest release it remembers lives in `settings`.
+    quorvane::appkit::UpdateChecker::Config checkerConfig()
+    {
+        quorvane::appkit::UpdateChecker::Config c;
+        c.slug = "bass-loftwright";
+        c.version = "0.6.2";
+        c.lastSeenKey = "updateLastSeenLatest";
+        c.lastCheckKey = "updateLastCheckEpoch";
+        c.settings = [this] { return &settings; };
+        return c;
+    }
+
     juce::ScopedJuceInitialiser_GUI gui;
+    juce::TemporaryFile settingsFile { ".settings" };
+    juce::PropertiesFile settings { settingsFile.getFile(), juce::PropertiesFile::Options() };
+    quorvane::appkit::UpdateChecker checker { checkerConfig() };
     LiveNumber live;
     PresetCalls presets;
 };

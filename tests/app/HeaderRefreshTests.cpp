@@ -208,6 +208,7 @@ TEST_F (HeaderTest, EmptyPresetCallbacksAreSkipped)
 {
     const auto header = std::make_unique<Header> (live.history, Header::Presets {}, Header::Toolbar {});
     header->setSize (960, 50);
+    EXPECT_EQ (header->stamp, nullptr); // nothing to read the version from
     header->stepPreset (1);
     header->showPresetMenuAt (header->bar.presetSlot.item);
     header->presetMenuHandler (sampleInput()) (1);
