@@ -82,6 +82,7 @@ void Panel::paint (ui::Graphics& g) const
 
     if (upperShows)
         paintCabinetView (g);
+    paintResponse (g);
 
     paintMicPreview (*this, g);
     paintHelpButton (*this, g);
