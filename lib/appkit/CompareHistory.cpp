@@ -76,6 +76,7 @@ juce::String CompareHistory::redoLabel() const
 
 void CompareHistory::changed()
 {
+    ++changes;
     if (onChange)
         onChange();
 }
@@ -103,7 +104,7 @@ void CompareHistory::commitEdit()
     forgetStoredUnlessLive (s);
     if (equal (s, h.committed))
         return;
-    pushStep (h, { h.committed, {} });
+    pushStep (h, { h.committed, {}, editReason });
     h.lastSeen = h.committed = s;
     h.stableTicks = 0;
     changed();
@@ -132,7 +133,7 @@ void CompareHistory::tick()
     {
         if (++h.stableTicks >= debounceTicks)
         {
-            pushStep (h, { h.committed, {} });
+            pushStep (h, { h.committed, {}, editReason });
             h.committed = s;
             h.stableTicks = 0;
             changed();
@@ -152,7 +153,7 @@ void CompareHistory::undo()
         return;
     auto u = std::move (h.undo.back());
     h.undo.pop_back();
-    h.redo.push_back ({ capture(), u.label });
+    h.redo.push_back ({ capture(), u.label, u.reason });
     trim (h.redo, depth);
     storedTree = appliedAs = {};
     apply (u.state);
@@ -172,7 +173,7 @@ void CompareHistory::redo()
         return;
     auto r = std::move (h.redo.back());
     h.redo.pop_back();
-    h.undo.push_back ({ capture(), r.label });
+    h.undo.push_back ({ capture(), r.label, r.reason });
     trim (h.undo, depth);
     storedTree = appliedAs = {};
     apply (r.state);
@@ -232,7 +233,7 @@ void CompareHistory::copyRegister (int from, int to)
         {
             h.lastSeen = h.committed = after;
             h.stableTicks = 0;
-            pushStep (h, { before, {} });
+            pushStep (h, { before, {}, registerReason });
             changed();
         }
         return;
@@ -243,7 +244,7 @@ void CompareHistory::copyRegister (int from, int to)
     if (slot.has_value() && equal (*slot, s))
         return;
     if (slot.has_value())
-        pushStep (histories[std::size_t (to)], { *slot, {} });
+        pushStep (histories[std::size_t (to)], { *slot, {}, registerReason });
     slot = s.createCopy();
     changed();
 }

@@ -20,10 +20,20 @@ public:
     using Capture = std::function<juce::ValueTree()>;
     using Apply = std::function<void (const juce::ValueTree&)>;
 
+    // Why a step was recorded: an edit of the live setting (taken in by the debounce, or
+    // before an undo, redo or register switch), or a copy between registers that
+    // replaced a register's content. Undo and redo move a step with its label and reason.
+    enum Reason : std::int32_t
+    {
+        editReason = 0,
+        registerReason = 1
+    };
+
     struct UndoStep
     {
         juce::ValueTree state;
-        juce::String label;
+        juce::String label; // shown in the undo and redo tooltips; empty when unnamed
+        std::int32_t reason = editReason;
     };
 
     struct History
@@ -66,6 +76,9 @@ public:
     bool canRedo() const { return ! historyOf (playing).redo.empty(); }
     juce::String undoLabel() const;
     juce::String redoLabel() const;
+    // Raised by one with every change of registers or histories (each onChange), so an
+    // owner can tell whether anything changed since it last looked.
+    std::uint32_t changeCount() const { return changes; }
 
 private:
     History& current() { return histories[std::size_t (playing)]; }
@@ -95,6 +108,7 @@ private:
     int playing = 0;
     std::vector<History> histories;
     bool busy = false;
+    std::uint32_t changes = 0;
 
     // A stored tree that does not read back as itself (say, a snapshot from a newer
     // version that the apply replaces with a default) keeps its own text until the

@@ -3,6 +3,7 @@
 // read from the locale variables the way the C library reads them for messages.
 #include "appkit/Translations.h"
 
+#include <atomic>
 #include <cstdlib>
 
 namespace quorvane::appkit
@@ -35,9 +36,24 @@ std::string_view languageCodeFor (const juce::String& name)
     return "en";
 }
 
+namespace
+{
+std::atomic<const LanguageRecord*> overridden { nullptr };
+}
+
 std::string_view uiLanguage()
 {
+    if (const auto* record = overridden.load())
+        return record->code;
     static const std::string_view code = languageCodeFor (displayLanguage());
     return code;
+}
+
+namespace detail
+{
+void overrideUiLanguage (std::string_view code)
+{
+    overridden = languageTable (code);
+}
 }
 }

@@ -39,7 +39,32 @@ struct Input
     bool modified = false;
     std::string title;
     std::string defaultLabel = "Default";
+    // Shown before the name of a built-in or user preset in the header's preset slot;
+    // empty in this application.
     std::string extraText;
+};
+
+// One entry of the presets popup before it becomes a menu of the toolkit.
+struct Item
+{
+    enum Kind : std::int32_t
+    {
+        item = 0,
+        submenu = 1,
+        separator = 2,
+        sectionHeader = 3
+    };
+
+    std::int32_t kind = item;
+    std::string text; // empty for a separator
+    // An item's result id; 0 for submenus, separators and headers; -1 for the disabled
+    // placeholders of empty lists.
+    std::int32_t id = 0;
+    bool enabled = true;
+    bool ticked = false;
+    std::vector<Item> children; // a submenu's entries
+
+    bool operator== (const Item&) const = default;
 };
 
 // The entry before the current one (direction < 0) or after it (otherwise) in the

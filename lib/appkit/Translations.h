@@ -86,6 +86,13 @@ juce::String substitute (const juce::String& text, std::initializer_list<Substit
 // out once per process.
 std::string_view uiLanguage();
 
+namespace detail
+{
+// Makes uiLanguage answer with the record of that code until it is called with a code
+// of no record (such as ""), so tests can show the kit's texts in another language.
+void overrideUiLanguage (std::string_view code);
+}
+
 // The record code for a display language name such as "de-CH", "de_AT" or "pt-BR":
 // trimmed, cut before the first "-" and the first "_", lower-cased; "en" unless one
 // of the 12 codes.

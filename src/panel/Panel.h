@@ -281,6 +281,23 @@ public:
     // ---- Painting: the whole panel, its frame, tiles, tabs, cabinet view and help
     // box (PanelPaint*.cpp) ----
 
+    // The whole panel, back to front, over whatever lies beneath it (it paints no
+    // background). Work outside the graphics' clip region is skipped where that
+    // saves most: a paint of the lower band alone leaves out the tiles, the tabs and
+    // the cabinet view. Positions that are not finite are skipped, never drawn.
+    void paint (ui::Graphics& g) const;
+    // The right-hand area above the band: the microphone columns, the cabinet view
+    // with its microphones and controls, and the buttons beside and below it.
+    void paintCabinetView (ui::Graphics& g) const;
+    // Microphone column A (0) or B (1): title, model rows, position chips and, for B,
+    // ALIGN, invert and the time shift.
+    void drawMicColumn (ui::Graphics& g, int mic) const;
+    // The label colour of a toggle whose spot kind is given, on or off, as hovered.
+    std::uint32_t toggleColour (bool on, int kind) const;
+    // The colour of speaker chip `chip` (-1 the cone chip) while `current` is the
+    // speaker in use.
+    std::uint32_t speakerChipColour (int current, int chip) const;
+
     // ---- Painting: the response and EQ view (PanelResponse*.cpp) ----
 
     // The lower band: separator, title watermark, interaction strip, live spectra,

@@ -13,6 +13,10 @@ inline constexpr std::array<std::string_view, 2> formerProductNames { "Zephine B
 inline constexpr quorvane::appkit::ProductIdentity productIdentity {
     .maker = "Tallowmere",
     .product = "Bass Loftwright",
+    .slug = "bass-loftwright",
+    .page = "https://tallowmere.example/quorvane/bass-loftwright",
+    .productId = "tallowmere-bass-loftwright",
+    .referralSlug = "bass-loftwright",
     .formerNames = formerProductNames,
 };
 }

@@ -242,6 +242,55 @@ TEST (CompareHistory, CopyingRegisters)
     EXPECT_EQ (live.value, 4);
 }
 
+TEST (CompareHistory, StepsKeepTheirReasonThroughUndoAndRedo)
+{
+    Live live;
+    live.h().selectRegister (1);
+    live.edit (4);
+    live.h().selectRegister (0); // register 1 stores 4
+    live.edit (2);
+    EXPECT_EQ (live.h().historyOf (0).undo.back().reason, CompareHistory::editReason);
+
+    live.h().copyRegister (1, 0); // a copy into the playing register
+    EXPECT_EQ (live.h().historyOf (0).undo.back().reason, CompareHistory::registerReason);
+    live.h().undo();
+    EXPECT_EQ (live.value, 2);
+    EXPECT_EQ (live.h().historyOf (0).redo.back().reason, CompareHistory::registerReason);
+    live.h().redo();
+    EXPECT_EQ (live.value, 4);
+    EXPECT_EQ (live.h().historyOf (0).undo.back().reason, CompareHistory::registerReason);
+    live.h().undo();
+    live.h().undo();
+    EXPECT_EQ (live.value, 0);
+    EXPECT_EQ (live.h().historyOf (0).redo.back().reason, CompareHistory::editReason);
+
+    live.value = 6;
+    live.h().copyRegister (0, 1); // over a filled stored register
+    EXPECT_EQ (live.h().historyOf (1).undo.back().reason, CompareHistory::registerReason);
+}
+
+TEST (CompareHistory, CountsEveryChangeItReports)
+{
+    Live live;
+    EXPECT_EQ (live.h().changeCount(), 0u);
+    live.edit (1);
+    live.h().selectRegister (1);
+    live.h().selectRegister (1); // already playing: no change
+    live.h().copyRegister (1, 2);
+    live.h().undo();
+    live.h().undo(); // nothing left: no change
+    EXPECT_EQ (live.h().changeCount(), std::uint32_t (live.changes));
+    EXPECT_GE (live.changes, 3);
+
+    // The start-up paths count one change each.
+    const auto before = live.h().changeCount();
+    live.h().restore (live.h().workspace());
+    EXPECT_EQ (live.h().changeCount(), before + 1);
+    live.h().reset();
+    EXPECT_EQ (live.h().changeCount(), before + 2);
+    EXPECT_EQ (live.h().changeCount(), std::uint32_t (live.changes));
+}
+
 TEST (CompareHistory, WorkspaceWrittenAndReadBackIsEqual)
 {
     Live live;

@@ -1,8 +1,10 @@
 // Every kind of SVG the application writes must open in the tools people use: it
 // parses with a standard XML parser (Python's) and renders with librsvg.
+#include "panel/CabinetDrawing.h"
 #include "panel/MicIcons.h"
 #include "panel/Palette.h"
 #include "panel/SvgGraphics.h"
+#include "panel/SvgNumber.h"
 
 #include "panel/ImageProbe.h"
 
@@ -121,6 +123,56 @@ TEST (SvgEcosystem, EverySvgWeWriteParsesAndRenders)
             EXPECT_TRUE (writePng (image, screenshotFile ("svg-box.png")));
         }
     }
+    folder.deleteRecursively();
+}
+
+// Every cabinet picture as the screenshot mode writes it: 420 px per metre with a
+// 4 px margin, through the same drawing as the panel's tiles.
+TEST (SvgEcosystem, EveryCabinetOfTheLayoutGroupsParsesAndRendersAtItsSize)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    const juce::TemporaryFile scratch;
+    const auto folder = scratch.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+
+    std::vector<std::pair<juce::File, juce::Rectangle<int>>> documents;
+    for (const auto& group : vantor::panelCatalogue().layoutGroups)
+        for (const auto& box : group)
+        {
+            const auto* look = vantor::lookAt (vantor::cabinetIndex (box));
+            ASSERT_NE (look, nullptr) << box;
+            const float w = look->width * 420.0f, h = look->height * 420.0f;
+            ui::SvgGraphics svg (w + 8.0f, h + 8.0f);
+            vantor::drawCabinet (svg, *look, {}, false, false, false, { 4.0f, 4.0f, w, h });
+            const auto text = svg.document();
+            const auto width = ui::formatNumber (w + 8.0f), height = ui::formatNumber (h + 8.0f);
+            EXPECT_NE (text.find ("width=\"" + width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + " " + height + "\""),
+                       std::string::npos) << box;
+            documents.push_back ({ write (folder, "box-" + box + ".svg", text),
+                                   { (int) std::ceil (w + 8.0f), (int) std::ceil (h + 8.0f) } });
+        }
+    EXPECT_EQ (documents.size(), 10u);
+
+    juce::StringArray check { "python3", LOFTWRIGHT_SOURCE_DIR "/tests/panel/svg_check.py" };
+    for (const auto& [file, size] : documents)
+        check.add (file.getFullPathName());
+    const auto [parsed, report] = run (check);
+    EXPECT_EQ (parsed, 0) << report;
+
+    for (const auto& [file, size] : documents)
+    {
+        const auto png = file.withFileExtension ("png");
+        const auto [rendered, message] = run ({ "rsvg-convert", "--output", png.getFullPathName(), file.getFullPathName() });
+        ASSERT_EQ (rendered, 0) << file.getFileName() << ": " << message;
+        const auto image = juce::ImageFileFormat::loadFrom (png);
+        ASSERT_TRUE (image.isValid()) << file.getFileName();
+        EXPECT_EQ (image.getBounds(), size) << file.getFileName();
+        // The body fills the picture but for the margin.
+        const auto ink = inkBounds (image, 40);
+        EXPECT_LE (std::abs (ink.getX() - 4), 1) << file.getFileName();
+        EXPECT_LE (std::abs (ink.getRight() - (size.getWidth() - 4)), 1) << file.getFileName();
+    }
+    EXPECT_TRUE (juce::File (documents.front().first.withFileExtension ("png")).copyFileTo (screenshotFile ("svg-box-1x15-classic.png")));
     folder.deleteRecursively();
 }
 }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "panel/UiGraphics.h"
+#include "synth/Catalogue.h"
+#include "synth/PanelSetup.h"
+
+#include <cstdint>
+
+// A cabinet seen from the front, drawn to physical scale: the panel's tiles and the
+// screenshot mode's cabinet pictures both come from here.
+namespace vantor
+{
+// One cabinet tile filling `area` (the look's width and height in metres scaled to
+// it): body, baffle, outline, port, drivers, horn and, on the selected tile, the
+// microphone places of `setup`. The selected tile shows the setup's back and horn
+// switch, every other tile the box's own back with its horn on.
+void drawCabinet (ui::Graphics& g, const CabLook& look, const PanelSetup& setup, bool selected,
+                  bool hovered, bool hornHovered, ui::Rectangle<float> area);
+
+// The horn plate with its mouth and throat, centred on `centre`, at `pixelsPerMetre`.
+void drawHorn (ui::Graphics& g, std::uint32_t colour, ui::Point<float> centre, float pixelsPerMetre);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+// Windows in tests on a bare X server (xvfb-run starts no window manager). JUCE 7 looks
+// up some window-manager atoms only "if they exist" when it first connects, and then
+// uses one of them (WM_PROTOCOLS) unchecked when it makes a window: on a server where
+// no client has created it yet, X rejects the request and the process exits. Creating
+// the atoms before the framework connects avoids that. The connection that created them
+// stays open so the server does not reset and forget them.
+
+#include <initializer_list>
+
+#include <dlfcn.h>
+
+namespace testing_support
+{
+inline bool createWindowManagerAtoms()
+{
+    using OpenDisplay = void* (*) (const char*);
+    using InternAtom = unsigned long (*) (void*, const char*, int);
+    void* x11 = ::dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    if (x11 == nullptr)
+        return false;
+    const auto open = reinterpret_cast<OpenDisplay> (::dlsym (x11, "XOpenDisplay"));
+    const auto intern = reinterpret_cast<InternAtom> (::dlsym (x11, "XInternAtom"));
+    void* display = open != nullptr && intern != nullptr ? open (nullptr) : nullptr;
+    if (display == nullptr)
+        return false;
+    for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE", "WM_STATE",
+                              "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" })
+        intern (display, name, 0);
+    return true;
+}
+}
