@@ -110,6 +110,14 @@ void CabPicker::markPlace (float x, float y, float score)
     panel.markPlace (x, y, score);
 }
 
+void CabPicker::paint (juce::Graphics& g)
+{
+    const CatalogueScope scope (catalogue);
+    useHostLook();
+    Drawn drawn (g);
+    panel.paint (drawn);
+}
+
 void CabPicker::resized()
 {
     const CatalogueScope scope (catalogue);
