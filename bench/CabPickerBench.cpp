@@ -3,8 +3,9 @@
 #include <benchmark/benchmark.h>
 
 // What one step of a microphone drag costs the message thread: the drag event
-// through the picker (catalogue scope, the Setup update, the preview report),
-// and a pointer move with its hit test and hover update.
+// through the picker (catalogue scope, the Setup update, the preview report), then
+// the repaint it asks for (the whole picker) painted into an image; and a pointer
+// move with its hit test and hover update.
 namespace
 {
 using vantor::CabPicker;
@@ -51,6 +52,21 @@ void DragStepOnAMicrophone (benchmark::State& state)
     }
 }
 BENCHMARK (DragStepOnAMicrophone)->Unit (benchmark::kMicrosecond);
+
+void DragStepOnAMicrophonePainted (benchmark::State& state)
+{
+    DraggedPicker d;
+    juce::Image image (juce::Image::ARGB, d.picker.getWidth(), d.picker.getHeight(), true);
+    int step = 0;
+    for (auto _ : state)
+    {
+        d.picker.mouseDrag (mouseAt (d.picker, d.start.translated ((float) (step++ % 40), 0.0f)));
+        juce::Graphics g (image);
+        g.fillAll (juce::Colours::black);
+        d.picker.paint (g);
+    }
+}
+BENCHMARK (DragStepOnAMicrophonePainted)->Unit (benchmark::kMicrosecond);
 
 void HoverStepOverTheCabinetView (benchmark::State& state)
 {
