@@ -8,4 +8,7 @@ namespace vantor
 // away from zero), "3.50 KHZ" from 1 kHz and "12.0 KHZ" from 10 kHz. A value that
 // is not finite gives "". Independent of the process locale.
 std::string formatHz (double hz);
+
+// A number with a fixed count of decimals ("%.*f"), whatever the process locale.
+std::string fixedText (double value, int decimals);
 }

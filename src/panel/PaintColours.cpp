@@ -17,9 +17,9 @@ std::uint32_t alphaByte (double value)
 }
 }
 
-std::uint32_t withAlpha (std::uint32_t argb, float alpha)
+std::uint32_t withAlpha (std::uint32_t argb, double alpha)
 {
-    return withAlphaByte (argb, alphaByte ((double) alpha * 255.0));
+    return withAlphaByte (argb, alphaByte (alpha * 255.0));
 }
 
 std::uint32_t alphaTimes (std::uint32_t argb, float scale)

@@ -9,7 +9,7 @@
 namespace vantor::paint
 {
 // The colour with the alpha byte round(alpha x 255), held to 0..255; NaN gives 0.
-std::uint32_t withAlpha (std::uint32_t argb, float alpha);
+std::uint32_t withAlpha (std::uint32_t argb, double alpha);
 
 // The colour with exactly this alpha byte.
 constexpr std::uint32_t withAlphaByte (std::uint32_t argb, std::uint32_t alpha)

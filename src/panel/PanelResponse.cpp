@@ -1,5 +1,6 @@
 #include "panel/Panel.h"
 
+#include "panel/PaintColours.h"
 #include "panel/PanelResponseDrawing.h"
 #include "panel/UiGraphics.h"
 #include "panel/UiLook.h"
@@ -64,7 +65,7 @@ void Panel::paintBandBackdrop (ui::Graphics& g) const
     const auto& title = currentCatalogue().title;
     if (title.empty())
         return;
-    g.setColour (responseview::withAlpha (look.violet, 0.11 + 0.11 * responseview::smoothstep (bandHover)));
+    g.setColour (paint::withAlpha (look.violet, 0.11 + 0.11 * paint::smoothstep (bandHover)));
     g.drawText (title, 102.0f, ui::justify::centred, plotRect(), 0.08f);
 }
 

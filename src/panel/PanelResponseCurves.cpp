@@ -1,5 +1,6 @@
 #include "panel/Panel.h"
 
+#include "panel/PaintColours.h"
 #include "panel/PanelResponseDrawing.h"
 #include "panel/UiGraphics.h"
 #include "panel/UiLook.h"
@@ -17,7 +18,7 @@ namespace vantor
 {
 namespace
 {
-using responseview::withAlpha;
+using paint::withAlpha;
 
 constexpr std::size_t curvePoints = synth::displayGridPoints;
 constexpr std::size_t spectrumPoints = 360;
@@ -128,7 +129,7 @@ void Panel::paintSpectra (ui::Graphics& g) const
 void Panel::paintResponseCurves (ui::Graphics& g) const
 {
     const auto plot = plotRect();
-    strokeCurve (g, plot, reference, responseview::withAlphaByte (ui::look().dimText, 0x4c), 1.2f, 0, curvePoints - 1);
+    strokeCurve (g, plot, reference, paint::withAlphaByte (ui::look().dimText, 0x4c), 1.2f, 0, curvePoints - 1);
 
     const std::size_t n = response.size();
     if (n != curvePoints || notch.size() != n)
@@ -143,7 +144,7 @@ void Panel::paintResponseCurves (ui::Graphics& g) const
         const bool runEnds = i == n - 1 || segmentBand (i) != band;
         if (! runEnds)
             continue;
-        strokeCurve (g, plot, response, responseview::interpolated (addsColour, cancelsColour, (float) band / 8.0f),
+        strokeCurve (g, plot, response, paint::interpolated (addsColour, cancelsColour, (float) band / 8.0f),
                      1.6f, start, i);
         if (i < n - 1)
         {

@@ -1,5 +1,6 @@
 #include "panel/Panel.h"
 
+#include "panel/PaintColours.h"
 #include "panel/PanelResponseDrawing.h"
 #include "panel/UiGraphics.h"
 #include "panel/UiLook.h"
@@ -13,8 +14,8 @@ namespace vantor
 {
 namespace
 {
-using responseview::withAlpha;
-using responseview::withAlphaByte;
+using paint::withAlpha;
+using paint::withAlphaByte;
 
 // Both parts share one frame; a hovered part is lit by filling the frame again,
 // cut to that part.

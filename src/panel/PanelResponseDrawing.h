@@ -2,36 +2,11 @@
 
 #include "panel/UiRecords.h"
 
-#include <cstdint>
-#include <string>
 
-// What the response view's painting files share: the colour rules the panel's
-// colours follow, its stroke, the curve scale, and a line that leaves out points
-// that are not finite.
+// What the response view's painting files share: its stroke, the curve scale, and
+// a line that leaves out points that are not finite.
 namespace vantor::responseview
 {
-// The colour's RGB with the alpha byte of `alpha`: round(alpha x 255), 0 at or
-// below 0 and for NaN, 255 at or above 1.
-std::uint32_t withAlpha (std::uint32_t argb, double alpha);
-
-// The colour's RGB with the given alpha byte.
-constexpr std::uint32_t withAlphaByte (std::uint32_t argb, std::uint32_t alpha)
-{
-    return (argb & 0x00ffffffu) | ((alpha & 0xffu) << 24);
-}
-
-// The toolkit's brightening: each channel c becomes 255 - (255 - c) / (1 + amount),
-// truncated; the alpha is kept.
-std::uint32_t brighter (std::uint32_t argb, float amount);
-
-// The toolkit's blend of two opaque colours: `proportion` (0..1) of `to`, taken in
-// steps of 1/256 on each channel as the toolkit's pixel arithmetic does.
-std::uint32_t interpolated (std::uint32_t from, std::uint32_t to, float proportion);
-
-// Hover amounts are eased at drawing time: t^2 (3 - 2t) of the amount limited to
-// 0..1; NaN counts as 0.
-float smoothstep (float amount);
-
 // Every stroke of the view has curved joints and rounded caps.
 ui::Stroke roundStroke (float thickness);
 
@@ -54,7 +29,4 @@ private:
     ui::Path line;
     bool drawing = false;
 };
-
-// A number with a fixed count of decimals ("%.*f"), whatever the process locale.
-std::string fixedText (double value, int decimals);
 }

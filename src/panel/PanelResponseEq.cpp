@@ -1,5 +1,6 @@
 #include "panel/Panel.h"
 
+#include "panel/PaintColours.h"
 #include "panel/PanelResponseDrawing.h"
 #include "panel/UiGraphics.h"
 #include "panel/UiLook.h"
@@ -14,8 +15,8 @@ namespace vantor
 {
 namespace
 {
-using responseview::withAlpha;
-using responseview::withAlphaByte;
+using paint::withAlpha;
+using paint::withAlphaByte;
 
 constexpr double eqDesignRate = 48000.0;
 const char* const filterNames[] { "HPF", "LPF" };
@@ -90,7 +91,7 @@ void Panel::paintBellHandles (ui::Graphics& g) const
         const ui::Rectangle<float> dot { p.x - r, p.y - r, 2.0f * r, 2.0f * r };
         g.setColour (withAlphaByte (look.dark, 0xff));
         g.fillEllipse (dot);
-        g.setColour (active ? responseview::brighter (look.orange, 0.3f) : look.orange);
+        g.setColour (active ? paint::brighter (look.orange, 0.3f) : look.orange);
         if (std::abs (eq.bells[(std::size_t) i].db) < 0.05)
         {
             const float ring = std::max (0.0f, 2.0f * r - 1.4f);

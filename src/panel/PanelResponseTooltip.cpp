@@ -1,5 +1,7 @@
 #include "panel/Panel.h"
 
+#include "panel/FrequencyText.h"
+#include "panel/PaintColours.h"
 #include "panel/PanelResponseDrawing.h"
 #include "panel/UiGraphics.h"
 #include "panel/UiLook.h"
@@ -13,26 +15,15 @@ namespace vantor
 {
 namespace
 {
-using responseview::fixedText;
-
-// "250 HZ" below 1 kHz (whole hertz, halves away from zero), else "3.50 KHZ", with
-// one decimal from 10 kHz: "12.0 KHZ".
-std::string frequencyText (double hz)
-{
-    if (hz >= 1000.0)
-        return fixedText (hz / 1000.0, hz >= 10000.0 ? 1 : 2) + " KHZ";
-    return fixedText (std::round (hz) + 0.0, 0) + " HZ"; // + 0.0 turns -0 into 0
-}
-
 std::string bellText (const BellBand& bell)
 {
-    return frequencyText (bell.hz) + "  " + (bell.db > 0.0 ? "+" : "") + fixedText (bell.db, 1) + " DB  Q "
+    return formatHz (bell.hz) + "  " + (bell.db > 0.0 ? "+" : "") + fixedText (bell.db, 1) + " DB  Q "
            + fixedText (bell.q, 2);
 }
 
 std::string filterText (const char* name, double hz, int slope)
 {
-    return std::string (name) + " " + (hz > 0.0 ? frequencyText (hz) : "OFF") + "  " + std::to_string (slope)
+    return std::string (name) + " " + (hz > 0.0 ? formatHz (hz) : "OFF") + "  " + std::to_string (slope)
            + " DB/OCT";
 }
 }
@@ -70,9 +61,9 @@ void Panel::paintEqTooltip (ui::Graphics& g) const
     const float x = ax - w / 2.0f < 38.0f ? 38.0f : std::min (plot.x + plot.w - w - 2.0f, ax - w / 2.0f);
     const float y = ay - 36.0f < plot.y ? ay + 14.0f : ay - 36.0f;
 
-    g.setColour (responseview::withAlphaByte (look.dark, 0xf0));
+    g.setColour (paint::withAlphaByte (look.dark, 0xf0));
     g.fillRoundedRect ({ x, y, w, 22.0f }, 4.0f);
-    g.setColour (responseview::withAlphaByte (look.orange, 0x99));
+    g.setColour (paint::withAlphaByte (look.orange, 0x99));
     g.drawRoundedRect ({ x + 0.5f, y + 0.5f, std::max (0.0f, w - 1.0f), 21.0f }, 4.0f, 1.0f);
     g.setColour (look.text);
     g.drawText (tip.text, 13.0f, ui::justify::centred, { x, y, w, 22.0f }, 0.04f);

@@ -36,6 +36,8 @@ TEST (PaintColours, AlphaIsRoundedHeldToAByteAndNanIsTransparent)
     EXPECT_EQ (paint::alphaTimes (0xffff8a3d, nan), 0x00ff8a3du);
     EXPECT_EQ (paint::withAlpha (0xff000000, 0.5f), 0x80000000u); // 127.5 rounds up
     EXPECT_EQ (paint::withAlpha (0xff000000, nan), 0x00000000u);
+    EXPECT_EQ (paint::withAlpha (0x12345678, 7.0), 0xff345678u);
+    EXPECT_EQ (paint::withAlpha (0x12345678, -1.0), 0x00345678u);
 
     // Brightened by 0.3: 255 - (255 - c) / 1.3, truncated.
     EXPECT_EQ (paint::brighter (palette::orange, 0.3f), 0xffffa569u); // 138 -> 165, 61 -> 105

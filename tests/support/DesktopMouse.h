@@ -4,38 +4,14 @@
 // through its window peer as the window system would send them. Presses, drags and
 // drag and drop then run through JUCE's own mouse sources, which calling a component's
 // mouse handlers directly would skip.
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "support/WindowManagerAtoms.h"
 
-#include <dlfcn.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace testing_support
 {
-// A bare X server (Xvfb) has no window manager, so the atoms one would create, such as
-// WM_PROTOCOLS, do not exist, and JUCE 7 sends them as None when it makes a window: the
-// server answers BadAtom and Xlib ends the process. Interning them first stands in for
-// the window manager. The connection stays open for the life of the process: when its
-// last client leaves, the server resets and forgets the atoms again. Without a display
-// it does nothing.
-inline bool internWindowManagerAtoms()
-{
-    auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-    if (x11 == nullptr)
-        return false;
-    using OpenDisplay = void* (*) (const char*);
-    using InternAtom = unsigned long (*) (void*, const char*, int);
-    const auto open = reinterpret_cast<OpenDisplay> (dlsym (x11, "XOpenDisplay"));
-    const auto intern = reinterpret_cast<InternAtom> (dlsym (x11, "XInternAtom"));
-    auto* display = open != nullptr && intern != nullptr ? open (nullptr) : nullptr;
-    if (display == nullptr)
-        return false;
-    for (const auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
-                              "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_STATE",
-                              "_NET_WM_STATE_HIDDEN" })
-        intern (display, name, 0);
-    return true;
-}
-
-inline const bool windowManagerAtoms = internWindowManagerAtoms();
+// Before the first window: the atoms a window manager would have made.
+inline const bool windowManagerAtoms = createWindowManagerAtoms();
 
 class DesktopMouse
 {
