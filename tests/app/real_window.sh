@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
-# real_window.sh <bass-loftwright> <source folder>
+# real_window.sh <bass-loftwright> <source folder> [full|once]
 #
 # Starts the built application on an X server of its own with a window manager
-# (openbox), in a temporary home: waits for its window, checks that the header and the
-# panel are drawn, resizes the window through the window manager (the size limits
-# hold; the content keeps its aspect inside background bars), closes it through the
-# window manager and checks the exit code and the settings it wrote, then starts it
-# again and checks that the same setting and window size come back. Every wait is
-# bounded; whatever it started is ended when it stops, also on failure.
+# (openbox), in a temporary home, and waits for its window to be drawn (header and
+# panel not one flat colour).
+#   full: resizes the window through the window manager (the size limits hold; a
+#         relatively wider window shows the content between background bars),
+#         closes it through the window manager and checks the exit code and the
+#         settings it wrote, then starts it again and checks that the same setting
+#         and window size come back.
+#   once: one start and close, exit code 0 and no sanitizer report (for the
+#         sanitizer builds, where a start costs several seconds).
+# Every external tool runs under a time-out and every wait has a deadline, so a
+# failing run fails within about a minute; whatever the script started is ended
+# when it stops, also on failure.
 set -euo pipefail
 
 app="$1"
 source_dir="$2"
+mode="${3:-full}"
 title="Tallowmere Bass Loftwright"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/loftwright-window-XXXXXX")"
@@ -23,7 +30,7 @@ cleanup() {
     for pid in "$app_pid" "$wm_pid" "$xvfb_pid"; do
         if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
             kill "$pid" 2>/dev/null || true
-            wait "$pid" 2>/dev/null || true
+            timeout 5 tail --pid="$pid" -f /dev/null 2>/dev/null || kill -9 "$pid" 2>/dev/null || true
         fi
     done
     rm -rf "$work"
@@ -32,22 +39,24 @@ trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*" >&2
-    [ -f "$work/app.log" ] && { echo "--- application output" >&2; cat "$work/app.log" >&2; }
+    [ -f "$work/app.log" ] && { echo "--- application output" >&2; tail -n 50 "$work/app.log" >&2; }
     exit 1
 }
 
-# Runs the command until it succeeds, every 0.1 s, for at most the given seconds.
+# Every call of an X tool is bounded: ImageMagick's import, for one, falls back to
+# waiting for a mouse click when the window it was given no longer exists.
+bounded() { timeout -k 1 5 "$@"; }
+
+# Runs the command until it succeeds, every 0.1 s, until the given seconds have passed.
 wait_for() {
-    local seconds="$1"; shift
-    local tries=$((seconds * 10))
-    for _ in $(seq "$tries"); do
-        if "$@" >/dev/null 2>&1; then return 0; fi
+    local end=$((SECONDS + $1)); shift
+    until "$@" >/dev/null 2>&1; do
+        [ "$SECONDS" -lt "$end" ] || return 1
         sleep 0.1
     done
-    return 1
 }
 
-for tool in Xvfb openbox xdotool wmctrl xwininfo xprop import convert python3; do
+for tool in Xvfb openbox xdotool wmctrl xwininfo xprop import convert python3 timeout; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
 
@@ -60,13 +69,14 @@ wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
-wait_for 20 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
-wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not take the screen"
+wait_for 20 sh -c 'timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
 
 # --- A temporary home whose settings hold a setting other than the Default.
 export HOME="$work/home"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
 export TMPDIR="$work/tmp"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:halt_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 mkdir -p "$XDG_CONFIG_HOME/Tallowmere" "$TMPDIR" "$HOME/Documents"
 settings="$XDG_CONFIG_HOME/Tallowmere/Bass Loftwright.settings"
 python3 - "$source_dir/src/data/rock-02-8x10-arena.toml" "$settings" <<'EOF'
@@ -80,19 +90,25 @@ with open(sys.argv[2], "w", encoding="utf-8") as out:
               '</Workspace></VALUE>\n</PROPERTIES>\n' % (quoteattr(state), snaps))
 EOF
 
-window_id() { xdotool search --name "^${title}\$" | head -n1; }
+# The mapped window only: the framework builds and drops a window of the same title
+# while it sets the window up.
+window_id() { bounded xdotool search --onlyvisible --name "^${title}\$" | head -n1; }
 has_window() { [ -n "$(window_id)" ]; }
-size_of() { xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }'; }
+size_of() { bounded xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }'; }
+width_is_not() { [ "$(size_of "$1" | cut -d' ' -f1)" != "$2" ]; }
 
 # Standard deviation (0..1) of the grey levels in a region of a screenshot.
-spread() { convert "$1" -crop "$2" +repage -colorspace Gray -format "%[fx:standard_deviation]" info:; }
-is_drawn() { python3 -c "import sys; sys.exit(0 if float('$1') > 0.02 else 1)"; }
+spread() { bounded convert "$1" -crop "$2" +repage -colorspace Gray -format "%[fx:standard_deviation]" info:; }
+is_drawn() { awk -v s="$1" 'BEGIN { exit !(s > 0.02) }'; }
 
-# Waits until both the header strip and the panel of the window are drawn.
+# Takes a screenshot of the window and checks that both the header strip and the
+# panel below it are drawn.
 window_drawn() {
-    import -window "$1" "$work/shot.png" 2>/dev/null || return 1
-    local size w h
-    size="$(size_of "$1")"; w="${size% *}"; h="${size#* }"
+    local id size w h
+    id="$(window_id)"
+    [ -n "$id" ] || return 1
+    size="$(size_of "$id")"; w="${size% *}"; h="${size#* }"
+    bounded import -silent -window "$id" "$work/shot.png" 2>/dev/null || return 1
     is_drawn "$(spread "$work/shot.png" "${w}x$((h * 40 / 530))+0+0")" || return 1
     is_drawn "$(spread "$work/shot.png" "${w}x$((h * 300 / 530))+0+$((h * 80 / 530))")"
 }
@@ -100,16 +116,16 @@ window_drawn() {
 start_app() {
     "$app" >"$work/app.log" 2>&1 &
     app_pid=$!
-    wait_for 60 has_window || fail "no window titled \"$title\" appeared"
+    wait_for 30 has_window || fail "no window titled \"$title\" appeared"
+    wait_for 30 window_drawn || fail "the header and the panel were not drawn"
     wid="$(window_id)"
-    wait_for 60 window_drawn "$wid" || fail "the header and the panel were not drawn"
 }
 
 # Closes the window through the window manager; the process must end with 0.
 close_app() {
-    wmctrl -i -c "$wid"
+    bounded wmctrl -i -c "$wid" || fail "the window manager could not close the window"
+    wait_for 30 sh -c "! kill -0 $app_pid" || fail "the application did not quit after its window was closed"
     local status=0
-    wait_for 60 sh -c "! kill -0 $app_pid" || fail "the application did not quit after its window was closed"
     wait "$app_pid" || status=$?
     app_pid=""
     [ "$status" -eq 0 ] || fail "the application exited with $status"
@@ -134,30 +150,37 @@ cp "$work/shot.png" "$work/first.png"
 size="$(size_of "$wid")"
 [ "$size" = "960 530" ] || fail "the window opened at $size, not 960 530"
 
+if [ "$mode" = once ]; then
+    close_app
+    saved_workspace >/dev/null || fail "after the run"
+    echo "real window: drawn, closed with 0, no sanitizer report"
+    exit 0
+fi
+
 # Limits through the window manager: the client sizes it allows are the window's
 # limits (576 x 318 to 2880 x 1654) less the frame's borders.
-frame="$(xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
+frame="$(bounded xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
 read -r left right top bottom <<<"$frame"
-xdotool windowmove "$wid" 0 0
-xdotool windowsize "$wid" 200 100
-wait_for 10 sh -c "[ \"\$(xwininfo -id $wid | awk '/Width:/ { print \$2 }')\" != 960 ]" || true
+bounded xdotool windowmove "$wid" 0 0
+bounded xdotool windowsize "$wid" 200 100
+wait_for 5 width_is_not "$wid" 960 || true
 read -r w h <<<"$(size_of "$wid")"
 [ "$w" -ge $((576 - left - right)) ] && [ "$h" -ge $((318 - top - bottom)) ] || fail "shrunk below the limits: $w x $h"
-xdotool windowsize "$wid" 3100 1950
-wait_for 10 sh -c "[ \"\$(xwininfo -id $wid | awk '/Width:/ { print \$2 }')\" != $w ]" || true
+bounded xdotool windowsize "$wid" 3100 1950
+wait_for 5 width_is_not "$wid" "$w" || true
 read -r w h <<<"$(size_of "$wid")"
 [ "$w" -le $((2880 - left - right)) ] && [ "$h" -le $((1654 - top - bottom)) ] || fail "grown beyond the limits: $w x $h"
 
 # A window relatively wider than the content: bars of background on either side,
 # the content centred between them at its own aspect.
-xdotool windowsize "$wid" 1600 700
-wait_for 10 sh -c "xwininfo -id $wid | grep -q 'Width: 1600'" || fail "the window manager did not resize the window"
+bounded xdotool windowsize "$wid" 1600 700
+wait_for 10 sh -c "timeout 5 xwininfo -id $wid | grep -q 'Width: 1600'" || fail "the window manager did not resize the window"
 sleep 0.5
-wait_for 20 window_drawn "$wid" || fail "the resized window was not drawn"
+wait_for 20 window_drawn || fail "the resized window was not drawn"
 bar=$(( (1600 - 960 * 700 / 530) / 2 ))
 [ "$(spread "$work/shot.png" "$((bar - 4))x700+0+0")" = "0" ] || fail "no plain bar left of the content"
 [ "$(spread "$work/shot.png" "$((bar - 4))x700+$((1600 - bar + 4))+0")" = "0" ] || fail "no plain bar right of the content"
-colour="$(convert "$work/shot.png" -format "%[pixel:p{2,350}]" info:)"
+colour="$(bounded convert "$work/shot.png" -format "%[pixel:p{2,350}]" info:)"
 [ "$colour" = "srgb(17,17,25)" ] || fail "the bars are $colour, not the background colour"
 cp "$work/shot.png" "$work/wide.png"
 
