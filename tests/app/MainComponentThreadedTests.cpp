@@ -5,6 +5,8 @@
 #include "synth/CabForMic.h"
 #include "synth/Catalogue.h"
 
+#include <limits>
+
 using namespace main_testing;
 
 using MainComponentThreaded = MainFixture;
@@ -189,4 +191,40 @@ TEST_F (MainComponentThreaded, QuittingDuringAPlaceSearchEndsItAndAppliesNothing
     juce::Thread::sleep (50);
     testing_support::finishesWithin (std::chrono::seconds (20), "the main component's destructor", [&main] { main.reset(); });
     pumpFor (50);
+}
+
+// A render that fails (here: a distance that is not a number) posts nothing: the
+// IRs, the curves and the download stay those of the last good result, and a later
+// request is shown as usual.
+TEST_F (MainComponentThreaded, AFailedRenderLeavesThePreviousResultInPlace)
+{
+    auto broken = vantor::defaultState();
+    broken.micA.distance = std::numeric_limits<double>::quiet_NaN();
+    vantor::synth::PairRenderer renderer;
+    ASSERT_FALSE (vantor::app::renderState (renderer, broken, vantor::app::fullPoints, {}).has_value());
+
+    const auto main = make();
+    ASSERT_TRUE (settle (*main));
+    const auto wav = main->currentWav();
+    const auto mix = main->currentIrs().mix;
+    const auto response = main->cabinetPicker().panel.response;
+
+    for (const bool preview : { true, false })
+    {
+        SCOPED_TRACE (preview);
+        if (preview)
+            main->render (broken, true);
+        else
+            main->applyState (broken);
+        ASSERT_TRUE (settle (*main));
+        EXPECT_EQ (main->currentWav(), wav);
+        EXPECT_EQ (main->currentIrs().mix, mix);
+        EXPECT_EQ (main->cabinetPicker().panel.response, response);
+    }
+
+    const auto moved = movedDefault (0.15);
+    main->applyState (moved);
+    ASSERT_TRUE (settle (*main));
+    EXPECT_EQ (main->cabinetPicker().panel.response, curveOf (moved));
+    EXPECT_EQ (main->cabinetPicker().panel.reference, response);
 }
