@@ -29,9 +29,17 @@ openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break; sleep 0.1; done
 
+# One instance runs per machine (a lock in /var/tmp): where a private mount is
+# allowed, the application gets a /var/tmp of its own, so an open instance elsewhere
+# does not turn it away.
+mkdir -p "$work/vartmp"
+isolated=""
+if unshare --map-root-user --mount true 2>/dev/null; then
+    isolated="unshare --map-root-user --mount sh -c 'mount --bind \"\$0\" /var/tmp && exec \"\$@\"' '$work/vartmp'"
+fi
 cat >"$work/run-app" <<EOF
 #!/bin/sh
-exec taskset -c 0-1 "$app" >/dev/null 2>&1
+exec $isolated taskset -c 0-1 "$app" >/dev/null 2>&1
 EOF
 chmod +x "$work/run-app"
 

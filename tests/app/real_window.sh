@@ -94,6 +94,7 @@ EOF
 # while it sets the window up.
 window_id() { bounded xdotool search --onlyvisible --name "^${title}\$" | head -n1; }
 has_window() { [ -n "$(window_id)" ]; }
+window_or_gone() { has_window || ! kill -0 "$app_pid" 2>/dev/null; }
 size_of() { bounded xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }'; }
 width_is_not() { [ "$(size_of "$1" | cut -d' ' -f1)" != "$2" ]; }
 
@@ -113,10 +114,20 @@ window_drawn() {
     is_drawn "$(spread "$work/shot.png" "${w}x$((h * 300 / 530))+0+$((h * 80 / 530))")"
 }
 
+# The framework lets one instance run per machine (a lock file in /var/tmp): where the
+# system allows a private mount, the application gets a /var/tmp of its own, so that
+# an instance a developer has open, or another test's, does not turn this one away.
+mkdir -p "$work/vartmp"
+isolated=()
+if unshare --map-root-user --mount true 2>/dev/null; then
+    isolated=(unshare --map-root-user --mount sh -c 'mount --bind "$0" /var/tmp && exec "$@"' "$work/vartmp")
+fi
+
 start_app() {
-    "$app" >"$work/app.log" 2>&1 &
+    "${isolated[@]}" "$app" >"$work/app.log" 2>&1 &
     app_pid=$!
-    wait_for 30 has_window || fail "no window titled \"$title\" appeared"
+    wait_for 30 window_or_gone || fail "no window titled \"$title\" appeared"
+    kill -0 "$app_pid" 2>/dev/null || fail "the application ended before its window appeared (another instance running?)"
     wait_for 30 window_drawn || fail "the header and the panel were not drawn"
     wid="$(window_id)"
 }
