@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# start_to_frame.sh [build folder] [runs]: the time from the application's start to
-# the first drawn frame of its window, on an X server of its own (Xvfb) with a window
-# manager (openbox), in a fresh temporary home for every run (so no window state, no
-# FFT plans saved by an earlier run). The application runs on cores 0-1, as on a
+# start_to_frame.sh [build folder] [runs] [fresh|warm]: the time from the
+# application's start to the first drawn frame of its window, on an X server of its
+# own (Xvfb) with a window manager (openbox). fresh (the default): a new temporary
+# home for every run, as at the first start (no settings, no FFT plans saved, which
+# the application then measures on a thread of its own); warm: one home for all runs,
+# after one start that is not counted. The application runs on cores 0-1, as on a
 # machine of two cores. Prints every run and the median with the range.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build/release}"
 runs="${2:-15}"
+kind="${3:-fresh}"
 app="$build/src/app/bass-loftwright"
 probe="$build/tools/first_frame"
 
@@ -43,15 +46,28 @@ exec $isolated taskset -c 0-1 "$app" >/dev/null 2>&1
 EOF
 chmod +x "$work/run-app"
 
+home_of() { if [ "$kind" = warm ]; then echo "$work/home"; else echo "$work/home-$1"; fi; }
+if [ "$kind" = warm ]; then
+    export HOME="$(home_of 0)"
+    mkdir -p "$HOME"
+    # Long enough for the FFT plans to be measured and saved on their own thread.
+    "$work/run-app" &
+    warm_pid=$!
+    sleep 6
+    kill "$warm_pid"
+    wait "$warm_pid" || true
+    ls "$HOME/.config/Tallowmere/"*.fftw-wisdom >/dev/null || echo "warning: no FFT plans were saved" >&2
+fi
+
 times=()
 for i in $(seq "$runs"); do
-    export HOME="$work/home-$i"
+    export HOME="$(home_of "$i")"
     mkdir -p "$HOME"
     ms="$(timeout 60 taskset -c 6 "$probe" "$work/run-app")"
     echo "run $i: $ms ms"
     times+=("$ms")
     sleep 0.5
 done
-printf '%s\n' "${times[@]}" | sort -n | awk '{ v[NR] = $1 } END {
+printf '%s\n' "${times[@]}" | sort -n | awk -v kind="$kind" '{ v[NR] = $1 } END {
     m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-    printf "start to first drawn frame: median %.0f ms (range %.0f-%.0f ms, %d runs)\n", m, v[1], v[NR], NR }'
+    printf "start to first drawn frame (" kind "): median %.0f ms (range %.0f-%.0f ms, %d runs)\n", m, v[1], v[NR], NR }'
