@@ -4,8 +4,9 @@
 # own (Xvfb) with a window manager (openbox). fresh (the default): a new temporary
 # home for every run, as at the first start (no settings, no FFT plans saved, which
 # the application then measures on a thread of its own); warm: one home for all runs,
-# after one start that is not counted. The application runs on cores 0-1, as on a
-# machine of two cores. Prints every run and the median with the range.
+# after one start that is not counted. The application runs on two cores (APP_CORES,
+# default 6,7: those kept for benchmarks), the probe on PROBE_CORE (default 5).
+# Prints every run and the median with the range.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build/release}"
@@ -42,7 +43,7 @@ if unshare --map-root-user --mount true 2>/dev/null; then
 fi
 cat >"$work/run-app" <<EOF
 #!/bin/sh
-exec $isolated taskset -c 0-1 "$app" >/dev/null 2>&1
+exec $isolated taskset -c ${APP_CORES:-6,7} "$app" >/dev/null 2>&1
 EOF
 chmod +x "$work/run-app"
 
@@ -54,7 +55,7 @@ if [ "$kind" = warm ]; then
     "$work/run-app" &
     warm_pid=$!
     sleep 6
-    kill "$warm_pid"
+    kill "$warm_pid" 2>/dev/null || true
     wait "$warm_pid" || true
     ls "$HOME/.config/Tallowmere/"*.fftw-wisdom >/dev/null || echo "warning: no FFT plans were saved" >&2
 fi
@@ -63,7 +64,7 @@ times=()
 for i in $(seq "$runs"); do
     export HOME="$(home_of "$i")"
     mkdir -p "$HOME"
-    ms="$(timeout 60 taskset -c 6 "$probe" "$work/run-app")"
+    ms="$(timeout 60 taskset -c "${PROBE_CORE:-5}" "$probe" "$work/run-app")"
     echo "run $i: $ms ms"
     times+=("$ms")
     sleep 0.5
