@@ -1,18 +1,15 @@
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "app/Application.h"
 
-namespace vantor::app
+namespace
 {
-// Until the main window exists the application starts and quits at once.
-class Application final : public juce::JUCEApplication
+juce::JUCEApplicationBase* createApplication()
 {
-public:
-    const juce::String getApplicationName() override { return "Bass Loftwright"; }
-    const juce::String getApplicationVersion() override { return "1.0.0"; }
-    bool moreThanOneInstanceAllowed() override { return true; }
-
-    void initialise (const juce::String&) override { quit(); }
-    void shutdown() override {}
-};
+    return new vantor::app::Application();
+}
 }
 
-START_JUCE_APPLICATION (vantor::app::Application)
+int main (int argc, char* argv[])
+{
+    juce::JUCEApplicationBase::createInstance = &createApplication;
+    return juce::JUCEApplicationBase::main (argc, const_cast<const char**> (argv));
+}

@@ -52,6 +52,11 @@ void setMicAccessBackend (std::shared_ptr<MicAccessBackend> replacement)
     backendSlot() = std::move (replacement);
 }
 
+bool micAccessDetermined()
+{
+    return backend()->isDetermined();
+}
+
 void requestMicAccess (std::function<void()> continuation)
 {
     auto& queue = pending();

@@ -23,6 +23,9 @@ public:
 // order of the calls. Message thread only.
 void requestMicAccess (std::function<void()> continuation);
 
+// Whether the system has answered the capture question already (granted or not).
+bool micAccessDetermined();
+
 // Replaces the platform backend (tests); null restores the platform's own.
 void setMicAccessBackend (std::shared_ptr<MicAccessBackend> backend);
 }

@@ -45,6 +45,7 @@ public:
     // Shows this catalogue's cabinets; a different one than before clears the
     // selection and every interaction under way.
     void setCatalogue (const PanelCatalogue* catalogue);
+    const PanelCatalogue* getCatalogue() const { return catalogue; }
     // Installs the owner's setting (no hook is called for it); ignored while a drag
     // is under way, so a render result or a history step never overwrites the drag.
     void setSetup (int look, const Panel::Setup& setup);

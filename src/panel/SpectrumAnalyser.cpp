@@ -313,4 +313,12 @@ void SpectrumAnalyser::writeLevels (double rate, std::vector<float>& out)
         silent = silent && out[j] <= floorDb;
     }
 }
+
+std::vector<float> spectrumDisplayGrid()
+{
+    std::vector<float> grid (360);
+    for (std::size_t j = 0; j < grid.size(); ++j)
+        grid[j] = 30.0f * std::pow (400.0f, float (j) / 359.0f);
+    return grid;
+}
 }

@@ -51,4 +51,8 @@ private:
     std::vector<float> buffer;
     bool silent = false;
 };
+
+// The display frequencies of the live spectra: 360 points from 30 Hz to 12 kHz,
+// f(j) = 30 * 400^(j / 359), in single precision.
+std::vector<float> spectrumDisplayGrid();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appkit/ProductIdentity.h"
+#include "presets/MakerSite.h"
 
 #include <array>
 #include <string_view>
@@ -14,7 +15,7 @@ inline constexpr quorvane::appkit::ProductIdentity productIdentity {
     .maker = "Tallowmere",
     .product = "Bass Loftwright",
     .slug = "bass-loftwright",
-    .page = "https://tallowmere.example/quorvane/bass-loftwright",
+    .page = LOFTWRIGHT_PRODUCT_PAGE,
     .productId = "tallowmere-bass-loftwright",
     .referralSlug = "bass-loftwright",
     .formerNames = formerProductNames,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presets/MakerSite.h"
 #include "presets/WavWriter.h"
 #include "synth/Catalogue.h"
 #include "synth/State.h"
@@ -10,10 +11,6 @@
 
 namespace vantor
 {
-#ifndef LOFTWRIGHT_PRODUCT_PAGE
-#define LOFTWRIGHT_PRODUCT_PAGE "https://tallowmere.example/quorvane/bass-loftwright"
-#endif
-
 inline constexpr const char* productPage = LOFTWRIGHT_PRODUCT_PAGE;
 inline constexpr const char* makerName = "Tallowmere";
 inline constexpr const char* productName = "Bass Loftwright";

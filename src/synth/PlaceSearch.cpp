@@ -23,19 +23,6 @@ bool stopped (const std::atomic<std::uint8_t>* stop)
     return stop != nullptr && stop->load (std::memory_order_relaxed) == 1;
 }
 
-// Points this thread's stop flag elsewhere for the life of the guard.
-class StopScope
-{
-public:
-    explicit StopScope (const std::atomic<std::uint8_t>* flag) : previous (stopFlag) { stopFlag = flag; }
-    ~StopScope() { stopFlag = previous; }
-    StopScope (const StopScope&) = delete;
-    StopScope& operator= (const StopScope&) = delete;
-
-private:
-    const std::atomic<std::uint8_t>* previous;
-};
-
 bool sitsOn (const Place& p, const MicSpec& mic)
 {
     return std::hypot (p.x - mic.x, p.y - mic.y) < 0.1 && std::abs (p.distance - mic.distance) < 0.01;

@@ -12,4 +12,17 @@ namespace vantor::synth
 // constinit: statically initialised, so every access is a plain thread-local load
 // with no initialisation wrapper in between (which the sanitizers misread).
 extern thread_local constinit const std::atomic<std::uint8_t>* stopFlag;
+
+// Points this thread's stop flag at `flag` for the life of the guard, then back.
+class StopScope
+{
+public:
+    explicit StopScope (const std::atomic<std::uint8_t>* flag) : previous (stopFlag) { stopFlag = flag; }
+    ~StopScope() { stopFlag = previous; }
+    StopScope (const StopScope&) = delete;
+    StopScope& operator= (const StopScope&) = delete;
+
+private:
+    const std::atomic<std::uint8_t>* previous;
+};
 }

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "app/DownloadFormat.h"
+#include "app/Header.h"
+#include "app/Settings.h"
+#include "appkit/CompareHistory.h"
+#include "appkit/PresetMenu.h"
+#include "appkit/UpdateChecker.h"
+#include "appkit/VersionBadge.h"
+#include "audio/Engine.h"
+#include "audio/FftWisdom.h"
+#include "panel/CabPicker.h"
+#include "panel/SpectrumAnalyser.h"
+#include "presets/IrMetadata.h"
+#include "presets/PresetDialogs.h"
+#include "presets/PresetStore.h"
+#include "synth/PairRenderer.h"
+#include "synth/PlaceSearch.h"
+#include "synth/State.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vantor::app
+{
+// Everything below the window's title bar, and the owner of the application's state:
+// the settings file, the audio engine, the current State with its renders, the compare
+// history, the header, the cabinet picker and the update checker with its badge.
+//
+// Its member functions live in several files, one concern each:
+// MainComponentConstruction.cpp (construction, shut-down, layout), AudioRestore.cpp,
+// RenderHandOff.cpp (render requests and their results), Workspace.cpp (restore and
+// applying a State), PlaceSearchJob.cpp, HeaderWiring.cpp, MainComponentTimer.cpp.
+//
+// Message thread only, except the render and place-search jobs on its one-thread
+// pool, which reach it only through the closing flag, the generation and the renderer
+// while it lives, and through posted messages that first check the alive token.
+class MainComponent : public juce::Component, public juce::Timer, public PresetHost
+{
+public:
+    // Tests give the device manager their own device types before it looks for any,
+    // so that no test opens a sound card.
+    using DeviceTypes = std::function<void (juce::AudioDeviceManager&)>;
+
+    // standalone: the main window's component (the application's settings file, the
+    // settings carried from former names once per process). Otherwise the form built
+    // for pictures and tests: a temporary settings file, deleted with the component.
+    explicit MainComponent (bool standalone, DeviceTypes deviceTypes = {});
+    ~MainComponent() override;
+
+    // The settings file (null only while the constructor has not opened it yet).
+    juce::PropertiesFile* settingsFile() const { return settings.file.get(); }
+
+    // Makes the State current: shows it on the panel, renders it, refreshes the header.
+    void applyState (const State& s) override;
+    // Restores the compare registers and the live setting from the saved "workspace"
+    // text; anything unusable gives the Default setting with empty registers.
+    void restoreWorkspace (const juce::String& text);
+
+    // Queues a render of the State. A preview (a drag step) does not make it current
+    // and renders short when more than the EQ changed since the previous request.
+    void render (const State& s, bool preview);
+    // Searches a place for the microphone the State asks to move and applies it when
+    // the setting still allows. With both microphones off there is nothing to search.
+    void findPlace (const State& s, bool refine);
+    // Hands the engine the IR of the monitor choice and sets its bypass.
+    void sendIrToEngine();
+    // The panel's format line for the current State and download format.
+    void updateFormatInfo();
+    // The metadata of an exported IR of that State.
+    WavMetadata wavMetadata (const State& s) const;
+
+    // What the window shows and plays, for its owner and for tests.
+    const State& currentState() const override { return state; }
+    const synth::MixedIrs& currentIrs() const { return irs; }
+    const juce::MemoryBlock& currentWav() const { return wavBytes; }
+    const CabPicker& cabinetPicker() const { return picker; }
+    const Header& headerBar() const { return header; }
+    const quorvane::appkit::CompareHistory& compareHistory() const { return *history; }
+    const quorvane::appkit::VersionBadge& badge() const { return versionBadge; }
+    const Engine& audioEngine() const { return *engine; }
+    // A render or place-search job is queued or running.
+    bool busy() const { return pool.getNumJobs() > 0; }
+
+    void resized() override;
+    void timerCallback() override;
+
+private:
+    struct RenderResult;
+    struct PlaceProgress;
+    struct PlaceResult;
+
+    // PresetHost.
+    const PanelCatalogue* catalogue() const override;
+    quorvane::appkit::presetmenu::Step& presetStep() override { return presetStepValue; }
+    juce::String& presetName() override { return presetNameValue; }
+    std::string& presetBaseline() override { return baseline; }
+    void refreshHeader() override;
+
+    // Construction steps.
+    Header::Presets headerPresets();
+    void carrySettingsOnce();
+    void readSpectrumSetting();
+    void wireHeader();
+    void restoreAudio();
+    void readDownloadFormat();
+    void startFftWisdom();
+
+    // Shut-down: the user's last step on the panel becomes current, then no hook of
+    // the panel reaches this component any more.
+    void settlePanel();
+
+    // Results on the message thread.
+    void showRender (RenderResult& result);
+    void markFoundPlace (float x, float y, double score);
+    void endPlaceSearch (const State& searched, const synth::PlaceSearchOutcome& outcome);
+
+    const bool standalone;
+    Settings settings;
+    quorvane::appkit::UpdateChecker updateChecker;
+    quorvane::appkit::VersionBadge versionBadge;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<FftWisdom> fftWisdom;
+    CabPicker picker;
+    State state;
+    juce::MemoryBlock wavBytes;
+    std::vector<float> referenceCurve;
+    bool aOff = false;
+    bool bOff = false;
+    synth::MixedIrs irs;
+    std::atomic<std::uint8_t> closing { 0 };
+    juce::ThreadPool pool { 1 };
+    synth::PairRenderer renderer;
+    std::atomic<std::int32_t> generation { 0 };
+    std::int32_t shownGeneration = 0;
+    std::shared_ptr<int> aliveToken = std::make_shared<int> (0);
+    std::unique_ptr<juce::FileChooser> chooser;
+    quorvane::appkit::presetmenu::Step presetStepValue;
+    juce::String presetNameValue;
+    std::string baseline;
+    DesktopPresetDialogs presetDialogs { this };
+    PresetStore presets { *this, presetDialogs };
+    std::unique_ptr<quorvane::appkit::CompareHistory> history;
+    Header header;
+    int riffIndex = -1;
+    int sampleCount = 0;
+    bool samplePlayer = false;
+    State previewState;
+    SpectrumAnalyser outputAnalyser { spectrumDisplayGrid() };
+    SpectrumAnalyser inputAnalyser { spectrumDisplayGrid() };
+    bool spectraShown = false;
+    std::vector<float> outputSpectrum;
+    std::vector<float> inputSpectrum;
+    std::array<float, 64> meterLevels {};
+    DownloadFormat downloadFormat;
+    double pendingZoom = 0.0;
+    std::array<std::int32_t, 2> zoomSeenSize {};
+    double zoomSeenAt = 0.0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
+};
+}

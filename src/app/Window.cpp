@@ -1,0 +1,77 @@
+#include "app/Window.h"
+
+#include "app/Scaler.h"
+#include "panel/Palette.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace vantor::app
+{
+namespace
+{
+// The content width a stored window state names ("[fs] x y w h ..."), if any.
+std::optional<int> storedWidth (const juce::String& state)
+{
+    auto tokens = juce::StringArray::fromTokens (state, false);
+    tokens.removeEmptyStrings();
+    const int first = tokens[0].startsWithIgnoreCase ("fs") ? 1 : 0;
+    if (tokens.size() < first + 4 || ! tokens[first + 2].containsOnly ("0123456789"))
+        return std::nullopt;
+    return tokens[first + 2].getIntValue();
+}
+}
+
+Window::Window (const juce::String& title)
+    : juce::DocumentWindow (title, juce::Colour (palette::nearBlack), juce::DocumentWindow::allButtons, true)
+{
+    setUsingNativeTitleBar (true);
+    auto* scaler = new Scaler();
+    setContentOwned (scaler, true);
+    const int w0 = scaler->getWidth();
+    const int h0 = scaler->getHeight();
+
+    setResizable (true, false);
+    shape = std::make_unique<ContentShape> (0, w0, h0);
+    shape->setSizeLimits (w0 * 6 / 10, h0 * 6 / 10, w0 * 3, h0 * 3 + 64);
+    setConstrainer (shape.get());
+
+    const auto* settings = scaler->mainComponent().settingsFile();
+    const auto saved = settings != nullptr ? settings->getValue ("window") : juce::String();
+    const bool restored = saved.isNotEmpty() && restoreWindowStateFromString (saved);
+    if (! restored)
+        centreWithSize (w0, h0);
+    setVisible (true);
+
+    int width = getWidth();
+    if (auto* peer = getPeer())
+        if (const auto frame = peer->getFrameSizeIfPresent())
+        {
+            shape->extraHeight = frame->getTopAndBottom();
+            // On X11 the framework learns the frame's size half-way through a restore and
+            // then takes the side borders off the stored width a second time: the window
+            // would come back narrower at every start. The stored width, within the limits.
+            if (restored && ! isFullScreen())
+                width = std::clamp (storedWidth (saved).value_or (width), shape->getMinimumWidth() - frame->getLeftAndRight(),
+                                    shape->getMaximumWidth() - frame->getLeftAndRight());
+        }
+    // Even a restored window starts at the content's aspect.
+    setSize (width, int (std::nearbyint (double (h0) * width / w0)));
+}
+
+Window::~Window()
+{
+    if (auto* scaler = dynamic_cast<Scaler*> (getContentComponent()))
+        if (auto* settings = scaler->mainComponent().settingsFile())
+            settings->setValue ("window", getWindowStateAsString());
+    setConstrainer (nullptr);
+    shape.reset();
+}
+
+void Window::closeButtonPressed()
+{
+    if (auto* application = juce::JUCEApplication::getInstance())
+        application->systemRequestedQuit();
+}
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+// Main components on fake audio devices, in a temporary home with its own temporary
+// folder, and the message loop to wait for their renders in.
+
+#include "app/MainComponent.h"
+#include "app/RenderJob.h"
+#include "audio/FakeDevice.h"
+#include "support/TempFolders.h"
+#include "synth/DisplayCurves.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace main_testing
+{
+using vantor::State;
+using vantor::app::MainComponent;
+
+// Runs the message loop until done() or the limit has passed; false on the limit.
+inline bool pumpUntil (const std::function<bool()>& done, int limitMs = 60000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+    }
+    return true;
+}
+
+inline void pumpFor (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+// Every queued job has run and its posted results have been handled, including the
+// render that a found place starts.
+inline bool settle (const MainComponent& main)
+{
+    do
+    {
+        if (! pumpUntil ([&main] { return ! main.busy(); }))
+            return false;
+        pumpFor (30);
+    } while (main.busy());
+    return true;
+}
+
+// The response curve the panel shows for a render of that State at that length.
+inline std::vector<float> curveOf (const State& s, unsigned long points = vantor::app::fullPoints)
+{
+    vantor::synth::PairRenderer renderer;
+    const auto output = vantor::app::renderState (renderer, s, points, {});
+    return vantor::irDisplayCurve (vantor::app::quantisedAs24Bit (output->irs.mix), s.eq);
+}
+
+// The Default setting with microphone A moved: a new geometry that renders anew.
+inline State movedDefault (double x)
+{
+    auto s = vantor::defaultState();
+    s.micA.x = x;
+    return s;
+}
+
+class MainFixture : public ::testing::Test
+{
+protected:
+    MainFixture()
+    {
+        const auto* old = std::getenv ("TMPDIR");
+        savedTmp = old != nullptr ? juce::String (old) : juce::String();
+        hadTmp = old != nullptr;
+        std::filesystem::create_directories (tmp());
+        ::setenv ("TMPDIR", tmp().c_str(), 1);
+    }
+
+    ~MainFixture() override
+    {
+        if (hadTmp)
+            ::setenv ("TMPDIR", savedTmp.toRawUTF8(), 1);
+        else
+            ::unsetenv ("TMPDIR");
+    }
+
+    std::filesystem::path tmp() const { return home.root() / "tmp"; }
+
+    // The device types the component's device manager gets: only fake ones.
+    MainComponent::DeviceTypes fakeDevices()
+    {
+        return [this] (juce::AudioDeviceManager& devices) {
+            auto type = std::make_unique<testing_support::FakeDeviceType>();
+            deviceType = type.get();
+            devices.addAudioDeviceType (std::move (type));
+        };
+    }
+
+    std::unique_ptr<MainComponent> make (bool standalone = false)
+    {
+        return std::make_unique<MainComponent> (standalone, fakeDevices());
+    }
+
+    juce::ScopedJuceInitialiser_GUI gui;
+    testing_support::TempHome home;
+    testing_support::FakeDeviceType* deviceType = nullptr; // owned by the latest component's device manager
+    juce::String savedTmp;
+    bool hadTmp = false;
+};
+}

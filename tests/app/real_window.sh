@@ -1,0 +1,214 @@
+#!/usr/bin/env bash
+# real_window.sh <bass-loftwright> <source folder> [full|once]
+#
+# Starts the built application on an X server of its own with a window manager
+# (openbox), in a temporary home, and waits for its window to be drawn (header and
+# panel not one flat colour).
+#   full: resizes the window through the window manager (the size limits hold; a
+#         relatively wider window shows the content between background bars),
+#         closes it through the window manager and checks the exit code and the
+#         settings it wrote, then starts it again and checks that the same setting
+#         and window size come back.
+#   once: one start and close, exit code 0 and no sanitizer report (for the
+#         sanitizer builds, where a start costs several seconds).
+# Every external tool runs under a time-out and every wait has a deadline, so a
+# failing run fails within about a minute; whatever the script started is ended
+# when it stops, also on failure.
+set -euo pipefail
+
+app="$1"
+source_dir="$2"
+mode="${3:-full}"
+title="Tallowmere Bass Loftwright"
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/loftwright-window-XXXXXX")"
+xvfb_pid=""
+wm_pid=""
+app_pid=""
+
+cleanup() {
+    for pid in "$app_pid" "$wm_pid" "$xvfb_pid"; do
+        if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+            kill "$pid" 2>/dev/null || true
+            timeout 5 tail --pid="$pid" -f /dev/null 2>/dev/null || kill -9 "$pid" 2>/dev/null || true
+        fi
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -f "$work/app.log" ] && { echo "--- application output" >&2; tail -n 50 "$work/app.log" >&2; }
+    exit 1
+}
+
+# Every call of an X tool is bounded: ImageMagick's import, for one, falls back to
+# waiting for a mouse click when the window it was given no longer exists.
+bounded() { timeout -k 1 5 "$@"; }
+
+# Runs the command until it succeeds, every 0.1 s, until the given seconds have passed.
+wait_for() {
+    local end=$((SECONDS + $1)); shift
+    until "$@" >/dev/null 2>&1; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.1
+    done
+}
+
+for tool in Xvfb openbox xdotool wmctrl xwininfo xprop import convert python3 timeout; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
+done
+
+# --- A display of our own, larger than the largest window, with a window manager.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 3200x2000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+wait_for 20 sh -c 'timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
+
+# --- A temporary home whose settings hold a setting other than the Default.
+export HOME="$work/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+export TMPDIR="$work/tmp"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:halt_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+mkdir -p "$XDG_CONFIG_HOME/Tallowmere" "$TMPDIR" "$HOME/Documents"
+settings="$XDG_CONFIG_HOME/Tallowmere/Bass Loftwright.settings"
+python3 - "$source_dir/src/data/rock-02-8x10-arena.toml" "$settings" <<'EOF'
+import sys
+from xml.sax.saxutils import quoteattr
+state = open(sys.argv[1], encoding="utf-8").read()
+snaps = "".join('<Snap i="%d"/>' % i for i in range(4))
+with open(sys.argv[2], "w", encoding="utf-8") as out:
+    out.write('<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="workspace">'
+              '<Workspace schema="1" count="4" active="0"><Live><Cabinet state=%s/></Live><Snaps>%s</Snaps>'
+              '</Workspace></VALUE>\n</PROPERTIES>\n' % (quoteattr(state), snaps))
+EOF
+
+# The mapped window only: the framework builds and drops a window of the same title
+# while it sets the window up.
+window_id() { bounded xdotool search --onlyvisible --name "^${title}\$" | head -n1; }
+has_window() { [ -n "$(window_id)" ]; }
+window_or_gone() { has_window || ! kill -0 "$app_pid" 2>/dev/null; }
+size_of() { bounded xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }'; }
+width_is_not() { [ "$(size_of "$1" | cut -d' ' -f1)" != "$2" ]; }
+
+# Standard deviation (0..1) of the grey levels in a region of a screenshot.
+spread() { bounded convert "$1" -crop "$2" +repage -colorspace Gray -format "%[fx:standard_deviation]" info:; }
+is_drawn() { awk -v s="$1" 'BEGIN { exit !(s > 0.02) }'; }
+
+# Takes a screenshot of the window and checks that both the header strip and the
+# panel below it are drawn.
+window_drawn() {
+    local id size w h
+    id="$(window_id)"
+    [ -n "$id" ] || return 1
+    size="$(size_of "$id")"; w="${size% *}"; h="${size#* }"
+    bounded import -silent -window "$id" "$work/shot.png" 2>/dev/null || return 1
+    is_drawn "$(spread "$work/shot.png" "${w}x$((h * 40 / 530))+0+0")" || return 1
+    is_drawn "$(spread "$work/shot.png" "${w}x$((h * 300 / 530))+0+$((h * 80 / 530))")"
+}
+
+# The framework lets one instance run per machine (a lock file in /var/tmp): where the
+# system allows a private mount, the application gets a /var/tmp of its own, so that
+# an instance a developer has open, or another test's, does not turn this one away.
+mkdir -p "$work/vartmp"
+isolated=()
+if unshare --map-root-user --mount true 2>/dev/null; then
+    isolated=(unshare --map-root-user --mount sh -c 'mount --bind "$0" /var/tmp && exec "$@"' "$work/vartmp")
+fi
+
+start_app() {
+    "${isolated[@]}" "$app" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    wait_for 30 window_or_gone || fail "no window titled \"$title\" appeared"
+    kill -0 "$app_pid" 2>/dev/null || fail "the application ended before its window appeared (another instance running?)"
+    wait_for 30 window_drawn || fail "the header and the panel were not drawn"
+    wid="$(window_id)"
+}
+
+# Closes the window through the window manager; the process must end with 0.
+close_app() {
+    bounded wmctrl -i -c "$wid" || fail "the window manager could not close the window"
+    wait_for 30 sh -c "! kill -0 $app_pid" || fail "the application did not quit after its window was closed"
+    local status=0
+    wait "$app_pid" || status=$?
+    app_pid=""
+    [ "$status" -eq 0 ] || fail "the application exited with $status"
+    ! grep -qE "ERROR: (Address|Leak)Sanitizer|runtime error:" "$work/app.log" || fail "a sanitizer reported an error"
+}
+
+# Prints the "workspace" value of the settings file, or fails.
+saved_workspace() {
+    python3 - "$settings" <<'EOF'
+import sys, xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+values = {v.get("name"): v for v in root.findall("VALUE")}
+if "window" not in values or "workspace" not in values:
+    sys.exit("the settings file lacks window or workspace: %s" % sorted(values))
+print(ET.tostring(values["workspace"][0], encoding="unicode"))
+EOF
+}
+
+# --- First run: the seeded setting is shown.
+start_app
+cp "$work/shot.png" "$work/first.png"
+size="$(size_of "$wid")"
+[ "$size" = "960 530" ] || fail "the window opened at $size, not 960 530"
+
+if [ "$mode" = once ]; then
+    close_app
+    saved_workspace >/dev/null || fail "after the run"
+    echo "real window: drawn, closed with 0, no sanitizer report"
+    exit 0
+fi
+
+# Limits through the window manager: the client sizes it allows are the window's
+# limits (576 x 318 to 2880 x 1654) less the frame's borders.
+frame="$(bounded xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
+read -r left right top bottom <<<"$frame"
+bounded xdotool windowmove "$wid" 0 0
+bounded xdotool windowsize "$wid" 200 100
+wait_for 5 width_is_not "$wid" 960 || true
+read -r w h <<<"$(size_of "$wid")"
+[ "$w" -ge $((576 - left - right)) ] && [ "$h" -ge $((318 - top - bottom)) ] || fail "shrunk below the limits: $w x $h"
+bounded xdotool windowsize "$wid" 3100 1950
+wait_for 5 width_is_not "$wid" "$w" || true
+read -r w h <<<"$(size_of "$wid")"
+[ "$w" -le $((2880 - left - right)) ] && [ "$h" -le $((1654 - top - bottom)) ] || fail "grown beyond the limits: $w x $h"
+
+# A window relatively wider than the content: bars of background on either side,
+# the content centred between them at its own aspect.
+bounded xdotool windowsize "$wid" 1600 700
+wait_for 10 sh -c "timeout 5 xwininfo -id $wid | grep -q 'Width: 1600'" || fail "the window manager did not resize the window"
+sleep 0.5
+wait_for 20 window_drawn || fail "the resized window was not drawn"
+bar=$(( (1600 - 960 * 700 / 530) / 2 ))
+[ "$(spread "$work/shot.png" "$((bar - 4))x700+0+0")" = "0" ] || fail "no plain bar left of the content"
+[ "$(spread "$work/shot.png" "$((bar - 4))x700+$((1600 - bar + 4))+0")" = "0" ] || fail "no plain bar right of the content"
+colour="$(bounded convert "$work/shot.png" -format "%[pixel:p{2,350}]" info:)"
+[ "$colour" = "srgb(17,17,25)" ] || fail "the bars are $colour, not the background colour"
+cp "$work/shot.png" "$work/wide.png"
+
+close_app
+first_workspace="$(saved_workspace)" || fail "after the first run"
+grep -q '8x10-classic' <<<"$first_workspace" || fail "the seeded setting was not kept: $first_workspace"
+
+# --- Second run: the same setting, and the window's width with the content's aspect.
+start_app
+read -r w h <<<"$(size_of "$wid")"
+[ "$w" -eq 1600 ] && [ "$h" -eq 883 ] || fail "the window came back at $w x $h, not 1600 x 883"
+close_app
+second_workspace="$(saved_workspace)" || fail "after the second run"
+[ "$first_workspace" = "$second_workspace" ] || fail "the setting changed over a restart"
+
+if [ -n "${LOFTWRIGHT_SCREENSHOTS:-}" ]; then
+    mkdir -p "$LOFTWRIGHT_SCREENSHOTS"
+    cp "$work/first.png" "$work/wide.png" "$LOFTWRIGHT_SCREENSHOTS/"
+fi
+echo "real window: drawn, resized within its limits, closed with 0, restored"
