@@ -2,6 +2,7 @@
 
 #include "panel/IconDrawing.h"
 #include "panel/Look.h"
+#include "panel/ShapeClip.h"
 
 #include <cmath>
 
@@ -19,6 +20,12 @@ static_assert (ui::justify::left == juce::Justification::left
 juce::Rectangle<float> toJuce (ui::Rectangle<float> r)
 {
     return { r.x, r.y, r.w, r.h };
+}
+
+// The rectangle's area with its size made positive, as the toolkit's paths take it.
+juce::Rectangle<float> spanOf (ui::Rectangle<float> r)
+{
+    return { juce::Point<float> (r.x, r.y), juce::Point<float> (r.x + r.w, r.y + r.h) };
 }
 
 juce::String toJuce (const ui::String& text)
@@ -74,34 +81,47 @@ void CabPickerDrawing::Drawn::fillRect (ui::Rectangle<float> r)
     g.fillRect (toJuce (r));
 }
 
+// Every shape but a plain rectangle becomes an edge table: each is drawn within a clip
+// that holds just its ink (ShapeClip.h), by the toolkit's own calls.
 void CabPickerDrawing::Drawn::fillRoundedRect (ui::Rectangle<float> r, float corner)
 {
-    g.fillRoundedRectangle (toJuce (r), corner);
+    juce::Path p;
+    p.addRoundedRectangle (toJuce (r), corner);
+    const ShapeClip within (g, p.getBounds());
+    g.fillPath (p);
 }
 
 void CabPickerDrawing::Drawn::drawRoundedRect (ui::Rectangle<float> r, float corner, float thickness)
 {
-    g.drawRoundedRectangle (toJuce (r), corner, thickness);
+    juce::Path p;
+    p.addRoundedRectangle (toJuce (r), corner);
+    const ShapeClip within (g, p.getBounds().expanded (strokeReach (thickness)));
+    g.strokePath (p, juce::PathStrokeType (thickness));
 }
 
 void CabPickerDrawing::Drawn::drawLine (float x1, float y1, float x2, float y2, float thickness)
 {
+    const ShapeClip within (g, spanOf ({ x1, y1, x2 - x1, y2 - y1 }).expanded (strokeReach (thickness)));
     g.drawLine (x1, y1, x2, y2, thickness);
 }
 
 void CabPickerDrawing::Drawn::fillEllipse (ui::Rectangle<float> r)
 {
+    const ShapeClip within (g, spanOf (r));
     g.fillEllipse (toJuce (r));
 }
 
 void CabPickerDrawing::Drawn::drawEllipse (ui::Rectangle<float> r, float thickness)
 {
+    const ShapeClip within (g, spanOf (r).expanded (strokeReach (thickness)));
     g.drawEllipse (toJuce (r), thickness);
 }
 
 void CabPickerDrawing::Drawn::strokePath (const ui::Path& path, const ui::Stroke& stroke)
 {
-    g.strokePath (toJuce (path), toJuce (stroke), juce::AffineTransform());
+    const auto p = toJuce (path);
+    const ShapeClip within (g, p.getBounds().expanded (strokeReach (stroke.thickness)));
+    g.strokePath (p, toJuce (stroke), juce::AffineTransform());
 }
 
 void CabPickerDrawing::Drawn::clip (ui::Rectangle<int> r)

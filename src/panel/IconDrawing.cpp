@@ -1,31 +1,14 @@
 #include "panel/IconDrawing.h"
 
-#include "panel/MicIcons.h"
+#include "panel/IconCache.h"
+#include "panel/ShapeClip.h"
 
 #include <cmath>
-#include <cstring>
-#include <map>
-#include <memory>
 
 namespace vantor
 {
 namespace
 {
-// The parsed picture, or null when the name is unknown or the text did not parse.
-// Unknown names are not cached, so the cache holds only built-in pictures.
-const juce::Drawable* parsedIcon (const juce::String& name)
-{
-    static std::map<juce::String, std::unique_ptr<juce::Drawable>> cache;
-    if (const auto found = cache.find (name); found != cache.end())
-        return found->second.get();
-
-    const char* text = iconSvg (name.toRawUTF8());
-    if (text == nullptr)
-        return nullptr;
-    auto parsed = juce::Drawable::createFromImageData (text, std::strlen (text));
-    return cache.emplace (name, std::move (parsed)).first->second.get();
-}
-
 // The toolkit fits a drawable by the bounds of what it draws; fitting the document's
 // view box instead keeps every picture's proportions and places the microphone's
 // tip where the panel expects it (0.94 of the box height).
@@ -71,16 +54,16 @@ void drawMicIcon (juce::Graphics& g, const juce::String& name, juce::Colour colo
         || ! std::isfinite (angle) || ! pivot.isFinite())
         return;
 
-    const auto* icon = parsedIcon (name);
+    const auto* icon = colouredIcon (name, colour);
     if (icon == nullptr)
         return;
 
-    auto copy = icon->createCopy();
-    recolourBlack (*copy, colour);
-
-    const juce::Graphics::ScopedSaveState saved (g);
-    g.addTransform (juce::AffineTransform::rotation (angle, pivot.x, pivot.y));
-    copy->draw (g, 1.0f, juce::RectanglePlacement (juce::RectanglePlacement::centred)
-                             .getTransformToFit (pictureBounds (*copy), area));
+    const auto fit = juce::RectanglePlacement (juce::RectanglePlacement::centred)
+                         .getTransformToFit (pictureBounds (*icon), area);
+    const auto turn = juce::AffineTransform::rotation (angle, pivot.x, pivot.y);
+    // Each of the picture's shapes is an edge table of its own.
+    const ShapeClip within (g, icon->getDrawableBounds().transformedBy (fit.followedBy (turn)));
+    g.addTransform (turn);
+    icon->draw (g, 1.0f, fit);
 }
 }

@@ -1,5 +1,8 @@
 #include "panel/TrackedText.h"
 
+#include <map>
+#include <tuple>
+
 namespace vantor
 {
 namespace
@@ -16,15 +19,45 @@ float runWidth (juce::GlyphArrangement& glyphs)
     const int n = glyphs.getNumGlyphs();
     return glyphs.getGlyph (n - 1).getRight() - glyphs.getGlyph (0).getLeft();
 }
+
+struct Run
+{
+    float width = 0.0f;
+    int glyphs = 0;
+};
+
+// Everything of a font that moves its glyphs, with the text.
+using RunKey = std::tuple<juce::String, juce::String, juce::String, float, float, float>;
+
+// Layout asks for the widths of the same few labels many times in one paint (every
+// microphone position goes through the horn chips' widths), and laying a text out
+// costs a font look-up each time. The runs measured lately are kept; a full table
+// starts afresh. Message thread only, as the looks are.
+Run measuredRun (const juce::String& text, const juce::Font& font)
+{
+    constexpr std::size_t keptRuns = 256;
+    static std::map<RunKey, Run> runs;
+    const RunKey key { text, font.getTypefaceName(), font.getTypefaceStyle(), font.getHeight(),
+                       font.getHorizontalScale(), font.getExtraKerningFactor() };
+    if (const auto found = runs.find (key); found != runs.end())
+        return found->second;
+
+    auto glyphs = layOut (text, font);
+    const int n = glyphs.getNumGlyphs();
+    const Run run { n == 0 ? 0.0f : runWidth (glyphs), n };
+    if (runs.size() >= keptRuns)
+        runs.clear();
+    runs.emplace (key, run);
+    return run;
+}
 }
 
 float trackedTextWidth (const juce::String& text, const juce::Font& font, float tracking)
 {
-    auto glyphs = layOut (text, font);
-    const int n = glyphs.getNumGlyphs();
-    if (n == 0)
+    const auto run = measuredRun (text, font);
+    if (run.glyphs == 0)
         return 0.0f;
-    return runWidth (glyphs) + (float) (n - 1) * tracking * font.getHeight();
+    return run.width + (float) (run.glyphs - 1) * tracking * font.getHeight();
 }
 
 void drawTrackedText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,

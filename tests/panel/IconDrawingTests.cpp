@@ -1,4 +1,5 @@
 #include "panel/CabPickerDrawing.h"
+#include "panel/IconCache.h"
 #include "panel/IconDrawing.h"
 #include "panel/MicIcons.h"
 #include "panel/Palette.h"
@@ -176,6 +177,19 @@ TEST_F (IconDrawing, PictureTurnsAboutThePivot)
     const auto ink = inkBounds (turned, 128), uprightInk = inkBounds (upright, 128);
     EXPECT_NEAR (ink.getWidth(), uprightInk.getHeight(), 2);
     EXPECT_NEAR (ink.getHeight(), uprightInk.getWidth(), 2);
+}
+
+// A fade asks for a new colour every frame: the recoloured copies kept stay within
+// their limit, and a colour dropped meanwhile is drawn as before when it comes back.
+TEST_F (IconDrawing, RecolouredCopiesStayBoundedThroughAFade)
+{
+    const auto first = large ("u87", 0xff000001);
+    for (std::uint32_t i = 0; i < 2 * vantor::colouredIconLimit; ++i)
+    {
+        large ("u87", 0xff000001 + (i << 8));
+        EXPECT_LE (vantor::colouredIconCount(), vantor::colouredIconLimit);
+    }
+    EXPECT_EQ (maxDifference (large ("u87", 0xff000001), first), 0);
 }
 
 // A sheet of every picture, plain and solid, in the panel's colours, for a person

@@ -33,6 +33,19 @@ TEST_F (TrackedText, MeasureAddsTheTrackingBetweenGlyphsOnly)
     EXPECT_FLOAT_EQ (trackedTextWidth ("W", font, 0.3f), trackedTextWidth ("W", font, 0.0f));
 }
 
+// Widths are remembered between calls: each must still follow everything of the font
+// that moves the glyphs, asked in any order and again.
+TEST_F (TrackedText, MeasuredWidthFollowsTheFont)
+{
+    const juce::Font fonts[] { font, juce::Font (20.0f, juce::Font::bold), juce::Font (30.0f),
+                               font.withHorizontalScale (1.5f), font.withExtraKerningFactor (0.2f),
+                               juce::Font (juce::Font::getDefaultMonospacedFontName(), 20.0f, 0) };
+    for (int round = 0; round < 2; ++round)
+        for (const auto& f : fonts)
+            EXPECT_NEAR (trackedTextWidth ("Hello", f, 0.0f), f.getStringWidthFloat ("Hello"), 0.01)
+                << f.toString() << " round " << round;
+}
+
 TEST_F (TrackedText, EmptyTextDrawsNothing)
 {
     const auto image = painted (100, 40, [&] (juce::Graphics& g)
