@@ -7,6 +7,8 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <set>
+#include <thread>
 
 using namespace vantor::app;
 
@@ -34,8 +36,15 @@ TEST (StillsThreaded, EveryReportedPlaceIsMarkedOnTheCallingThread)
     vantor::CabPicker picker;
     picker.setCatalogue (&vantor::panelCatalogue());
     picker.setSize (960, 446);
+    // Every mark asks for a repaint: the threads the panel was touched on.
+    std::set<std::thread::id> touchedOn;
+    picker.panel.repaint = [&] {
+        const std::scoped_lock hold (lock);
+        touchedOn.insert (std::this_thread::get_id());
+    };
     const auto found = stills::markPlacesFound (picker, definitions, sample);
     EXPECT_EQ (found, expected);
+    EXPECT_EQ (touchedOn, std::set<std::thread::id> { std::this_thread::get_id() });
 
     const auto& marks = picker.panel.marks;
     ASSERT_EQ (marks.size(), reported.size());
