@@ -1,3 +1,4 @@
+#include "app/MainComponent.h"
 #include "app/Stills.h"
 
 #include "panel/MicIcons.h"
@@ -100,4 +101,13 @@ TEST (Stills, MicrophoneIconsAreRecolouredAndSized)
         EXPECT_EQ (xml->getStringAttribute ("height"), "96");
         EXPECT_EQ (xml->getStringAttribute ("viewBox"), "0 0 36 96");
     }
+}
+
+TEST (Stills, AFolderThatCannotBeMadeIsOneFailureAndNothingWritten)
+{
+    const auto root = juce::File::createTempFile ("stills");
+    ASSERT_TRUE (root.replaceWithText ("a file, not a folder"));
+    EXPECT_EQ (MainComponent::writeStills (root.getChildFile ("out")), 1);
+    EXPECT_EQ (root.loadFileAsString(), "a file, not a folder");
+    root.deleteFile();
 }
