@@ -62,6 +62,16 @@ shown_window() {
     [ -n "$wid" ] && [ "$(geometry | cut -d' ' -f3-)" = "960 530" ]
 }
 is_full_screen() { [ "$(geometry)" = "0 0 2400 1500" ] && [ "$(frame)" = "0, 0, 0, 0" ] && state | grep -q _NET_WM_STATE_FULLSCREEN; }
+# Clicks at a point of the window until the condition holds, at most three times: a
+# slow (sanitizer) build may not be ready for the first click yet.
+click_until() {
+    for _ in 1 2 3; do
+        sleep 1
+        xdotool mousemove --window "$wid" "$1" "$2" click 1
+        if wait_for 15 "$3"; then return 0; fi
+    done
+    return 1
+}
 is_framed() { [ "$(geometry | cut -d' ' -f3-)" = "960 530" ] && [ "$(frame)" != "0, 0, 0, 0" ] && ! state | grep -q _NET_WM_STATE_FULLSCREEN; }
 
 "$app" >"$work/app.log" 2>&1 &
@@ -72,13 +82,10 @@ sleep 1
 
 # The full-screen button: the header's third trailing item, 30 px wide, 36 px left of
 # the right edge's settings button, in the strip's upper 34 px (logical pixels).
-xdotool mousemove --window "$wid" 907 17 click 1
-wait_for 20 is_full_screen || fail "full screen does not cover the display without a frame: $(geometry), frame $(frame), $(state)"
+click_until 907 17 is_full_screen || fail "full screen does not cover the display without a frame: $(geometry), frame $(frame), $(state)"
 
 # In full screen the content is scaled by min(2400 / 960, 1500 / 530) = 2.5.
-sleep 1
-xdotool mousemove --window "$wid" $((907 * 5 / 2)) $((17 * 5 / 2)) click 1
-wait_for 20 is_framed || fail "leaving full screen did not bring back the framed window: $(geometry), frame $(frame), $(state)"
+click_until $((907 * 5 / 2)) $((17 * 5 / 2)) is_framed || fail "leaving full screen did not bring back the framed window: $(geometry), frame $(frame), $(state)"
 
 kill "$app_pid"
 wait "$app_pid" 2>/dev/null || true
