@@ -10,6 +10,7 @@ packages=(
     clang libclang-rt-14-dev
     libsndfile1-dev libzita-convolver-dev golang-github-burntsushi-toml-dev
     xvfb xauth fonts-dejavu-core librsvg2-bin
+    openbox xdotool x11-utils
 )
 
 missing=()
