@@ -23,7 +23,7 @@ public:
     {
         file.deleteFile();
         juce::FileOutputStream out (file, 16384);
-        if (image.isNull() || ! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, out))
+        if (image.isNull() || ! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, out) || ! flushed (out))
             ++failures;
     }
 
@@ -33,11 +33,18 @@ public:
     {
         file.deleteFile();
         juce::FileOutputStream out (file, 16384);
-        if (content.empty() || ! out.openedOk() || ! out.write (content.data(), content.size()))
+        if (content.empty() || ! out.openedOk() || ! out.write (content.data(), content.size()) || ! flushed (out))
             ++failures;
     }
 
     void fail() { ++failures; }
+
+    // The buffer's last bytes reach the file here, where a failure can still be counted.
+    static bool flushed (juce::FileOutputStream& out)
+    {
+        out.flush();
+        return out.getStatus().wasOk();
+    }
 
     const juce::File folder;
     int failures = 0;
