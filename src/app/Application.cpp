@@ -1,5 +1,7 @@
 #include "app/Application.h"
 
+#include "app/MainComponent.h"
+#include "app/Stills.h"
 #include "presets/Identity.h"
 
 #include <string>
@@ -27,8 +29,10 @@ bool Application::moreThanOneInstanceAllowed()
 
 void Application::initialise (const juce::String&)
 {
-    if (stillsRequested (getCommandLineParameterArray()))
+    if (const auto arguments = getCommandLineParameterArray(); stillsRequested (arguments))
     {
+        const auto folder = stills::outputFolder (arguments, juce::File::getCurrentWorkingDirectory());
+        setApplicationReturnValue (MainComponent::writeStills (folder));
         quit();
         return;
     }

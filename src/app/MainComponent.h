@@ -2,7 +2,9 @@
 
 #include "app/DownloadFormat.h"
 #include "app/Header.h"
+#include "app/IrDownload.h"
 #include "app/Settings.h"
+#include "app/ZoomRules.h"
 #include "appkit/CompareHistory.h"
 #include "appkit/PresetMenu.h"
 #include "appkit/UpdateChecker.h"
@@ -37,7 +39,9 @@ namespace vantor::app
 // Its member functions live in several files, one concern each:
 // MainComponentConstruction.cpp (construction, shut-down, layout), AudioRestore.cpp,
 // RenderHandOff.cpp (render requests and their results), Workspace.cpp (restore and
-// applying a State), PlaceSearchJob.cpp, HeaderWiring.cpp, MainComponentTimer.cpp.
+// applying a State), PlaceSearchJob.cpp, HeaderWiring.cpp, MainComponentTimer.cpp,
+// Zoom.cpp (zoom and full screen), Download.cpp (the IR download), Stills.cpp (the
+// screenshot mode).
 //
 // Message thread only, except the render and place-search jobs on its one-thread
 // pool, which reach it only through the closing flag, the generation and the renderer
@@ -89,6 +93,30 @@ public:
     // A render or place-search job is queued or running.
     bool busy() const { return pool.getNumJobs() > 0; }
 
+    // The content size the window's display leaves for it ({0, 0} while unknown), and
+    // the window sized for a zoom factor and kept on its display.
+    ContentArea windowBoundsOnDisplay() const;
+    void applyZoom (double factor);
+    // The settings button's zoom menu and its answer; in full screen the answer leaves
+    // full screen and waits (`pendingZoom`) for the timer to apply it.
+    void showZoomMenu();
+    void zoomChosen (int id);
+    void toggleFullScreen();
+    double zoomWaiting() const { return pendingZoom; }
+
+    // The download format menu, the format stored and shown, and the save dialog.
+    void showFormats();
+    juce::PopupMenu formatsMenu(); // as showFormats shows it: the full length worked out now
+    void saveDownloadFormat();
+    void download();
+    const DownloadFormat& currentDownloadFormat() const { return downloadFormat; }
+    // Tests answer the download's dialogs themselves.
+    void useDownloadDialogs (std::shared_ptr<DownloadDialogs> dialogs);
+
+    // The screenshot mode: writes the panel, window, cabinet and microphone pictures
+    // into the folder and returns the number of files that could not be written.
+    static int writeStills (const juce::File& folder);
+
     void resized() override;
     void timerCallback() override;
 
@@ -121,6 +149,10 @@ private:
     void showRender (RenderResult& result);
     void markFoundPlace (float x, float y, double score);
     void endPlaceSearch (const State& searched, const synth::PlaceSearchOutcome& outcome);
+
+    bool windowIsFullScreen() const;
+    // The screenshot mode's picture of this component showing a State's render.
+    juce::Image stillOf (const State& s, synth::PairRenderer& shared);
 
     const bool standalone;
     Settings settings;
@@ -163,6 +195,7 @@ private:
     double pendingZoom = 0.0;
     std::array<std::int32_t, 2> zoomSeenSize {};
     double zoomSeenAt = 0.0;
+    std::shared_ptr<DownloadDialogs> downloadDialogs = std::make_shared<DesktopDownloadDialogs> (chooser, this);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

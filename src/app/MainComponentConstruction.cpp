@@ -31,6 +31,8 @@ MainComponent::MainComponent (bool isStandalone, DeviceTypes deviceTypes)
         deviceTypes (engine->deviceManager);
     look().font = quorvane::appkit::appFont;
 
+    picker.onDownload = [this] { download(); };
+    picker.onFormats = [this] { showFormats(); };
     picker.spectrumEnabled = true;
     readSpectrumSetting();
     picker.onFindPlace = [this] (int cabinet, Panel::Setup setup) { findPlace (stateForSetup (cabinet, setup), true); };
@@ -39,6 +41,8 @@ MainComponent::MainComponent (bool isStandalone, DeviceTypes deviceTypes)
     addAndMakeVisible (picker);
     addAndMakeVisible (header);
     wireHeader();
+    header.onFullScreen = [this] { toggleFullScreen(); };
+    header.onSettings = [this] { showZoomMenu(); };
     picker.setCatalogue (&panelCatalogue());
 
     restoreWorkspace (settings.file->getValue (settingsKeys::workspace));

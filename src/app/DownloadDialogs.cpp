@@ -1,0 +1,40 @@
+#include "app/IrDownload.h"
+
+namespace vantor::app
+{
+DesktopDownloadDialogs::DesktopDownloadDialogs (std::unique_ptr<juce::FileChooser>& heldChooser, juce::Component* over)
+    : chooser (heldChooser), owner (over)
+{
+}
+
+void DesktopDownloadDialogs::chooseTarget (const juce::File& initial, std::function<void (const juce::File&)> done)
+{
+    chooser = std::make_unique<juce::FileChooser> ("Download IR", initial, "*.wav", true, false, nullptr);
+    // No overwrite warning from the dialog: it would ask about the name as typed, and
+    // the file written may be another one (its extension becomes ".wav"). The question
+    // is asked afterwards, about the file that will be written.
+    chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
+                          [done = std::move (done)] (const juce::FileChooser& c) { done (c.getResult()); });
+}
+
+void DesktopDownloadDialogs::confirmReplace (const juce::File& existing, std::function<void (bool)> done)
+{
+    const auto options = juce::MessageBoxOptions()
+                             .withIconType (juce::MessageBoxIconType::WarningIcon)
+                             .withTitle ("Replace file?")
+                             .withMessage ("\"" + existing.getFileName() + "\" already exists in "
+                                           + existing.getParentDirectory().getFullPathName()
+                                           + ". Replacing it overwrites its contents.")
+                             .withButton ("Replace")
+                             .withButton ("Cancel")
+                             .withAssociatedComponent (owner.getComponent());
+    // The first button answers 1, the second and the escape key 0.
+    juce::AlertWindow::showAsync (options, [done = std::move (done)] (int result) { done (result == 1); });
+}
+
+void DesktopDownloadDialogs::showNotSaved (const juce::String& reason)
+{
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "IR not saved", reason, {},
+                                            owner.getComponent());
+}
+}

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# full_screen.sh <bass-loftwright>
+#
+# The header's full-screen button under a window manager (openbox on an X server of
+# its own): the window comes to cover the whole display without its frame, and the
+# second click brings back the framed window at its former size. Every wait is
+# bounded; whatever it started is ended when it stops, also on failure.
+set -euo pipefail
+
+app="$1"
+title="Tallowmere Bass Loftwright"
+work="$(mktemp -d "${TMPDIR:-/tmp}/loftwright-fullscreen-XXXXXX")"
+xvfb_pid="" wm_pid="" app_pid=""
+
+cleanup() {
+    for pid in "$app_pid" "$wm_pid" "$xvfb_pid"; do
+        if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        fi
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+wait_for() {
+    local tries=$(($1 * 10)); shift
+    for _ in $(seq "$tries"); do
+        if "$@" >/dev/null 2>&1; then return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
+for tool in Xvfb openbox xdotool xwininfo xprop; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
+done
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 2400x1500x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not take the screen"
+
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" TMPDIR="$work/tmp"
+mkdir -p "$HOME/Documents" "$TMPDIR"
+
+# The window's geometry as "x y w h", and its frame and state properties.
+geometry() { xwininfo -id "$wid" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+                                       /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }'; }
+frame() { xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //'; }
+state() { xprop -id "$wid" _NET_WM_STATE; }
+# The framework replaces its first window once it switches to the system's title bar.
+shown_window() {
+    wid="$(xdotool search --onlyvisible --name "^${title}\$" | tail -n1)"
+    [ -n "$wid" ] && [ "$(geometry | cut -d' ' -f3-)" = "960 530" ]
+}
+is_full_screen() { [ "$(geometry)" = "0 0 2400 1500" ] && [ "$(frame)" = "0, 0, 0, 0" ] && state | grep -q _NET_WM_STATE_FULLSCREEN; }
+# Clicks at a point of the window until the condition holds, at most three times: a
+# slow (sanitizer) build may not be ready for the first click yet.
+click_until() {
+    for _ in 1 2 3; do
+        sleep 1
+        xdotool mousemove --window "$wid" "$1" "$2" click 1
+        if wait_for 15 "$3"; then return 0; fi
+    done
+    return 1
+}
+is_framed() { [ "$(geometry | cut -d' ' -f3-)" = "960 530" ] && [ "$(frame)" != "0, 0, 0, 0" ] && ! state | grep -q _NET_WM_STATE_FULLSCREEN; }
+
+"$app" >"$work/app.log" 2>&1 &
+app_pid=$!
+wait_for 60 shown_window || fail "no window titled \"$title\" appeared"
+wait_for 20 is_framed || fail "the window did not open framed: $(geometry), frame $(frame)"
+sleep 1
+
+# The full-screen button: the header's third trailing item, 30 px wide, 36 px left of
+# the right edge's settings button, in the strip's upper 34 px (logical pixels).
+click_until 907 17 is_full_screen || fail "full screen does not cover the display without a frame: $(geometry), frame $(frame), $(state)"
+
+# In full screen the content is scaled by min(2400 / 960, 1500 / 530) = 2.5.
+click_until $((907 * 5 / 2)) $((17 * 5 / 2)) is_framed || fail "leaving full screen did not bring back the framed window: $(geometry), frame $(frame), $(state)"
+
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
+echo "full screen: covers the display without a frame, and leaves it again"
