@@ -2,6 +2,7 @@
 
 #include "app/DownloadFormat.h"
 #include "app/Header.h"
+#include "app/KeyboardFocus.h"
 #include "app/Riffs.h"
 #include "app/Settings.h"
 #include "appkit/CompareHistory.h"
@@ -222,6 +223,7 @@ private:
     // The live input's device at the previous device change: only a device that
     // newly appears takes the source over from a riff or a file.
     juce::String seenInputDevice;
+    KeyboardFocusKeeper focusKeeper { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

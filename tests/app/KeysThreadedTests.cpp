@@ -93,3 +93,20 @@ TEST_F (KeysThreaded, SpaceIsTakenOnlyWithSomethingToPlay)
     EXPECT_FALSE (broken->keyPressed (key (juce::KeyPress::spaceKey, shift)));
     ASSERT_TRUE (settle (*broken));
 }
+
+// A window that becomes active takes the keyboard for itself; the shortcuts must reach
+// the component without a click into it first.
+TEST_F (KeysThreaded, TheComponentTakesTheKeyboardWhenItsWindowIsFocused)
+{
+    const auto main = make();
+    {
+        juce::DocumentWindow window ("Keys", juce::Colours::black, 0);
+        window.setContentNonOwned (main.get(), true);
+        window.addToDesktop();
+        window.setVisible (true);
+        window.grabKeyboardFocus();
+        EXPECT_TRUE (pumpUntil ([&main] { return main->hasKeyboardFocus (false); }, 5000));
+        window.clearContentComponent();
+    }
+    ASSERT_TRUE (settle (*main));
+}
