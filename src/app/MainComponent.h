@@ -42,7 +42,7 @@ namespace vantor::app
 // applying a State), PlaceSearchJob.cpp, HeaderWiring.cpp, MainComponentTimer.cpp,
 // SampleSources.cpp (the live input, the riffs and the user's files), FooterPaint.cpp
 // and FooterClicks.cpp, MainComponentKeys.cpp (keys and dropped files),
-// DeviceChange.cpp and PanelCallbacks.cpp.
+// DeviceChange.cpp, PanelCallbacks.cpp and ZoomStandIn.cpp.
 //
 // Message thread only, except the render and place-search jobs on its one-thread
 // pool, which reach it only through the closing flag, the generation and the renderer
@@ -167,6 +167,8 @@ private:
     void showInputs (juce::Rectangle<int> box);
     void selectInputChannel (int channel);
     void clickMonitor (int pill);
+
+    // The tick's live spectrum: the taps and analysers run only while it is shown.
     void followSpectrum();
 
     // Shut-down: the user's last step on the panel becomes current, then no hook of
