@@ -3,6 +3,8 @@
 #include "app/DownloadFormat.h"
 #include "app/Header.h"
 #include "app/IrDownload.h"
+#include "app/KeyboardFocus.h"
+#include "app/Riffs.h"
 #include "app/Settings.h"
 #include "app/ZoomRules.h"
 #include "appkit/CompareHistory.h"
@@ -40,13 +42,19 @@ namespace vantor::app
 // MainComponentConstruction.cpp (construction, shut-down, layout), AudioRestore.cpp,
 // RenderHandOff.cpp (render requests and their results), Workspace.cpp (restore and
 // applying a State), PlaceSearchJob.cpp, HeaderWiring.cpp, MainComponentTimer.cpp,
-// Zoom.cpp (zoom and full screen), Download.cpp (the IR download), Stills.cpp (the
-// screenshot mode).
+// SampleSources.cpp (the live input, the riffs and the user's files), FooterPaint.cpp
+// and FooterClicks.cpp, MainComponentKeys.cpp (keys and dropped files),
+// DeviceChange.cpp, PanelCallbacks.cpp, Zoom.cpp (zoom and full screen), Download.cpp
+// (the IR download), Stills.cpp (the screenshot mode).
 //
 // Message thread only, except the render and place-search jobs on its one-thread
 // pool, which reach it only through the closing flag, the generation and the renderer
 // while it lives, and through posted messages that first check the alive token.
-class MainComponent : public juce::Component, public juce::Timer, public PresetHost
+class MainComponent : public juce::Component,
+                      public juce::FileDragAndDropTarget,
+                      public juce::ChangeListener,
+                      public juce::Timer,
+                      public PresetHost
 {
 public:
     // Tests give the device manager their own device types before it looks for any,
@@ -56,7 +64,8 @@ public:
     // standalone: the main window's component (the application's settings file, the
     // settings carried from former names once per process). Otherwise the form built
     // for pictures and tests: a temporary settings file, deleted with the component.
-    explicit MainComponent (bool standalone, DeviceTypes deviceTypes = {});
+    // The riffs are looked for in `riffs` only (tests give a folder of their own).
+    explicit MainComponent (bool standalone, DeviceTypes deviceTypes = {}, juce::File riffs = riffsFolder());
     ~MainComponent() override;
 
     // The settings file (null only while the constructor has not opened it yet).
@@ -90,6 +99,7 @@ public:
     const quorvane::appkit::CompareHistory& compareHistory() const { return *history; }
     const quorvane::appkit::VersionBadge& badge() const { return versionBadge; }
     const Engine& audioEngine() const { return *engine; }
+    Engine& audioEngine() { return *engine; }
     // A render or place-search job is queued or running.
     bool busy() const { return pool.getNumJobs() > 0; }
 
@@ -117,6 +127,34 @@ public:
     // into the folder and returns the number of files that could not be written.
     static int writeStills (const juce::File& folder);
 
+    // The sound source. Loading keeps the play state of the source before it; a riff
+    // or file the engine refuses changes nothing. loadSample is silent about a refusal,
+    // loadChosenSample (a file the user opened or dropped) says so in an alert.
+    void loadRiff (int n);
+    void loadSample (const juce::File& file);
+    void loadChosenSample (const juce::File& file);
+    // Switches to the live input once the microphone question is answered, unless
+    // another source was chosen meanwhile.
+    void useInput (bool keepPlaying);
+    void openSample();
+    // The sample menu's answer: 1000 open a file, 2000 the live input, 1 to 6 a riff.
+    void sampleMenuChosen (int id);
+    // The menu a popup press on the panel's lower band opens: EQ, SPECTRUM, RESET EQ.
+    juce::PopupMenu eqMenu();
+
+    // What the footer shows, for tests.
+    bool hasSamplePlayer() const { return samplePlayer; }
+    int loadedRiff() const { return riffIndex; }
+    bool leavesOutA() const { return aOff; }
+    bool leavesOutB() const { return bOff; }
+    float meterLevel (int channel) const { return meterLevels[(size_t) channel]; }
+
+    void paint (juce::Graphics& g) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void resized() override;
     void timerCallback() override;
 
@@ -140,6 +178,23 @@ private:
     void restoreAudio();
     void readDownloadFormat();
     void startFftWisdom();
+    void wirePanel();
+    void restoreSample();
+
+    // The panel's reports.
+    void finalChange (int cabinet, const Panel::Setup& setup, bool searchPlace);
+
+    // The footer.
+    bool playing() const;
+    void switchPlaying();
+    void repaintFooter();
+    void showSamples();
+    void showInputs (juce::Rectangle<int> box);
+    void selectInputChannel (int channel);
+    void clickMonitor (int pill);
+
+    // The tick's live spectrum: the taps and analysers run only while it is shown.
+    void followSpectrum();
 
     // Shut-down: the user's last step on the panel becomes current, then no hook of
     // the panel reaches this component any more.
@@ -196,6 +251,11 @@ private:
     std::array<std::int32_t, 2> zoomSeenSize {};
     double zoomSeenAt = 0.0;
     std::shared_ptr<DownloadDialogs> downloadDialogs = std::make_shared<DesktopDownloadDialogs> (chooser, this);
+    juce::File riffFolder;
+    // The live input's device at the previous device change: only a device that
+    // newly appears takes the source over from a riff or a file.
+    juce::String seenInputDevice;
+    KeyboardFocusKeeper focusKeeper { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

@@ -13,12 +13,13 @@
 // its layout, and its shut-down.
 namespace vantor::app
 {
-MainComponent::MainComponent (bool isStandalone, DeviceTypes deviceTypes)
+MainComponent::MainComponent (bool isStandalone, DeviceTypes deviceTypes, juce::File riffs)
     : standalone (isStandalone),
       updateChecker (updateCheckerConfig ([this] { return settings.file.get(); })),
       versionBadge (updateChecker, versionBadgeConfig (applicationEmblem()), "Standalone"),
       history (makeHistory (*this)),
-      header (*history, headerPresets(), Header::Toolbar { &updateChecker, "Standalone", true })
+      header (*history, headerPresets(), Header::Toolbar { &updateChecker, "Standalone", true }),
+      riffFolder (std::move (riffs))
 {
     history->onChange = [this] { header.refresh(); };
 
@@ -31,6 +32,7 @@ MainComponent::MainComponent (bool isStandalone, DeviceTypes deviceTypes)
         deviceTypes (engine->deviceManager);
     look().font = quorvane::appkit::appFont;
 
+    wirePanel();
     picker.onDownload = [this] { download(); };
     picker.onFormats = [this] { showFormats(); };
     picker.spectrumEnabled = true;
@@ -47,8 +49,10 @@ MainComponent::MainComponent (bool isStandalone, DeviceTypes deviceTypes)
 
     restoreWorkspace (settings.file->getValue (settingsKeys::workspace));
     restoreAudio();
+    engine->deviceManager.addChangeListener (this);
     readDownloadFormat();
     updateFormatInfo();
+    restoreSample();
 
     setSize (960, 530);
     setWantsKeyboardFocus (true);
@@ -65,6 +69,7 @@ MainComponent::~MainComponent()
     engine->outputTap()->enabled = false;
     engine->inputTap()->enabled = false;
     finishJobs (pool);
+    engine->deviceManager.removeChangeListener (this);
 
     if (const auto audio = engine->deviceManager.createStateXml())
         settings.file->setValue (settingsKeys::audio, audio->toString());

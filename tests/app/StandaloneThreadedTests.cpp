@@ -88,7 +88,8 @@ TEST_F (StandaloneThreaded, ACorruptSettingsFileStartsOnTheDefaultsAndIsKeptAsid
         const auto main = make (true);
         EXPECT_EQ (main->currentState(), vantor::defaultState());
         EXPECT_TRUE (main->cabinetPicker().panel.spectrumShown);
-        EXPECT_EQ (main->settingsFile()->getAllProperties().size(), 0);
+        // Nothing was read; only the sound source restored at start has been written.
+        EXPECT_EQ (main->settingsFile()->getAllProperties().getAllKeys(), juce::StringArray { "sample" });
         ASSERT_TRUE (settle (*main));
     }
     EXPECT_EQ (readFile (settingsPath().parent_path() / "Bass Loftwright.settings.unreadable"), garbage);
