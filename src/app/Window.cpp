@@ -11,15 +11,16 @@ namespace vantor::app
 {
 namespace
 {
-// The content width a stored window state names ("[fs] x y w h ..."), if any.
-std::optional<int> storedWidth (const juce::String& state)
+// The content size a stored window state names ("[fs] x y w h ..."), if any.
+std::optional<juce::Rectangle<int>> storedSize (const juce::String& state)
 {
     auto tokens = juce::StringArray::fromTokens (state, false);
     tokens.removeEmptyStrings();
     const int first = tokens[0].startsWithIgnoreCase ("fs") ? 1 : 0;
-    if (tokens.size() < first + 4 || ! tokens[first + 2].containsOnly ("0123456789"))
+    if (tokens.size() < first + 4 || ! tokens[first + 2].containsOnly ("0123456789")
+        || ! tokens[first + 3].containsOnly ("0123456789"))
         return std::nullopt;
-    return tokens[first + 2].getIntValue();
+    return juce::Rectangle<int> (tokens[first + 2].getIntValue(), tokens[first + 3].getIntValue());
 }
 }
 
@@ -37,6 +38,7 @@ Window::Window (const juce::String& title)
     shape->setSizeLimits (w0 * 6 / 10, h0 * 6 / 10, w0 * 3, h0 * 3 + 64);
     setConstrainer (shape.get());
 
+    earlierSizes[0] = getLocalBounds();
     const auto* settings = scaler->mainComponent().settingsFile();
     const auto saved = settings != nullptr ? settings->getValue ("window") : juce::String();
     const bool restored = saved.isNotEmpty() && restoreWindowStateFromString (saved);
@@ -44,6 +46,7 @@ Window::Window (const juce::String& title)
         centreWithSize (w0, h0);
     setVisible (true);
 
+    earlierSizes[1] = storedSize (saved).value_or (getLocalBounds());
     int width = getWidth();
     if (auto* peer = getPeer())
         if (const auto frame = peer->getFrameSizeIfPresent())
@@ -53,11 +56,28 @@ Window::Window (const juce::String& title)
             // then takes the side borders off the stored width a second time: the window
             // would come back narrower at every start. The stored width, within the limits.
             if (restored && ! isFullScreen())
-                width = std::clamp (storedWidth (saved).value_or (width), shape->getMinimumWidth() - frame->getLeftAndRight(),
+                width = std::clamp (storedSize (saved).value_or (getLocalBounds()).getWidth(),
+                                    shape->getMinimumWidth() - frame->getLeftAndRight(),
                                     shape->getMaximumWidth() - frame->getLeftAndRight());
         }
     // Even a restored window starts at the content's aspect.
     setSize (width, int (std::nearbyint (double (h0) * width / w0)));
+    openedSize = getLocalBounds();
+    settleChecks = 8;
+    startTimer (125);
+}
+
+void Window::timerCallback()
+{
+    const auto now = getLocalBounds();
+    const bool backAtAnEarlierSize = now != openedSize
+                                     && std::find (earlierSizes.begin(), earlierSizes.end(), now) != earlierSizes.end();
+    if (backAtAnEarlierSize && ! isFullScreen() && ! isMinimised())
+        setSize (openedSize.getWidth(), openedSize.getHeight());
+    else if (now != openedSize)
+        settleChecks = 0;
+    if (--settleChecks <= 0)
+        stopTimer();
 }
 
 Window::~Window()

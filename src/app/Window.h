@@ -4,6 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <memory>
 
 namespace vantor::app
@@ -13,7 +14,8 @@ namespace vantor::app
 // content's size), keeps to the content's aspect within 60 % to 300 % of that size,
 // and stores its place and size under "window" when it closes, before its content
 // saves the settings file.
-class Window : public juce::DocumentWindow
+class Window : public juce::DocumentWindow,
+               private juce::Timer
 {
 public:
     explicit Window (const juce::String& title);
@@ -25,6 +27,16 @@ public:
     const ContentShape* contentShape() const { return shape.get(); }
 
 private:
+    // On X11 the window manager can answer the first map with a size the window had
+    // before the restore: the configure events of the window's creation arrive after
+    // it, and the framework takes their size. For a short while after opening, a
+    // window found back at one of those earlier sizes is given its size again; any
+    // other size is someone's resize and is kept.
+    void timerCallback() override;
+
     std::unique_ptr<ContentShape> shape;
+    juce::Rectangle<int> openedSize;
+    std::array<juce::Rectangle<int>, 2> earlierSizes;
+    int settleChecks = 0;
 };
 }

@@ -10,43 +10,17 @@ set -euo pipefail
 app="$1"
 title="Tallowmere Bass Loftwright"
 work="$(mktemp -d "${TMPDIR:-/tmp}/loftwright-fullscreen-XXXXXX")"
-xvfb_pid="" wm_pid="" app_pid=""
-
-cleanup() {
-    for pid in "$app_pid" "$wm_pid" "$xvfb_pid"; do
-        if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-            kill "$pid" 2>/dev/null || true
-            wait "$pid" 2>/dev/null || true
-        fi
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/x_session.sh"
+trap end_session EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-
-wait_for() {
-    local tries=$(($1 * 10)); shift
-    for _ in $(seq "$tries"); do
-        if "$@" >/dev/null 2>&1; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
 
 for tool in Xvfb openbox xdotool xwininfo xprop; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 2400x1500x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not take the screen"
+start_x_server 2400x1500
+start_window_manager
 
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" TMPDIR="$work/tmp"
 mkdir -p "$HOME/Documents" "$TMPDIR"

@@ -22,20 +22,8 @@ mode="${3:-full}"
 title="Tallowmere Bass Loftwright"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/loftwright-window-XXXXXX")"
-xvfb_pid=""
-wm_pid=""
-app_pid=""
-
-cleanup() {
-    for pid in "$app_pid" "$wm_pid" "$xvfb_pid"; do
-        if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-            kill "$pid" 2>/dev/null || true
-            timeout 5 tail --pid="$pid" -f /dev/null 2>/dev/null || kill -9 "$pid" 2>/dev/null || true
-        fi
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/x_session.sh"
+trap end_session EXIT
 
 fail() {
     echo "FAIL: $*" >&2
@@ -43,33 +31,13 @@ fail() {
     exit 1
 }
 
-# Every call of an X tool is bounded: ImageMagick's import, for one, falls back to
-# waiting for a mouse click when the window it was given no longer exists.
-bounded() { timeout -k 1 5 "$@"; }
-
-# Runs the command until it succeeds, every 0.1 s, until the given seconds have passed.
-wait_for() {
-    local end=$((SECONDS + $1)); shift
-    until "$@" >/dev/null 2>&1; do
-        [ "$SECONDS" -lt "$end" ] || return 1
-        sleep 0.1
-    done
-}
-
 for tool in Xvfb openbox xdotool wmctrl xwininfo xprop import convert python3 timeout; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
 
 # --- A display of our own, larger than the largest window, with a window manager.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 3200x2000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-wait_for 20 sh -c 'timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
+start_x_server 3200x2000
+start_window_manager
 
 # --- A temporary home whose settings hold a setting other than the Default.
 export HOME="$work/home"
@@ -201,6 +169,8 @@ grep -q '8x10-classic' <<<"$first_workspace" || fail "the seeded setting was not
 
 # --- Second run: the same setting, and the window's width with the content's aspect.
 start_app
+# The window settles at its restored size within about a second of opening.
+wait_for 10 sh -c "[ \"\$(xwininfo -id $wid | awk '/Width:/ { w = \$2 } /Height:/ { h = \$2 } END { print w, h }')\" = '1600 883' ]" || true
 read -r w h <<<"$(size_of "$wid")"
 [ "$w" -eq 1600 ] && [ "$h" -eq 883 ] || fail "the window came back at $w x $h, not 1600 x 883"
 close_app

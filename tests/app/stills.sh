@@ -13,16 +13,8 @@ set -euo pipefail
 app="$1"
 mode="${2:-full}"
 work="$(mktemp -d "${TMPDIR:-/tmp}/loftwright-stills-XXXXXX")"
-xvfb_pid=""
-
-cleanup() {
-    if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/x_session.sh"
+trap end_session EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -30,13 +22,7 @@ for tool in Xvfb rsvg-convert python3; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_x_server 1920x1080
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" TMPDIR="$work/tmp"
 mkdir -p "$HOME" "$TMPDIR"
 
