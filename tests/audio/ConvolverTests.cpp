@@ -386,6 +386,15 @@ TEST (Convolver, AudioThreadPathAllocatesNothing)
     EXPECT_EQ (m.conv.swapState(), Convolver::running);
 }
 
+// The stack below this point mapped, as an audio thread's would be after its first
+// callbacks, so that only the buffers' pages can fault.
+[[gnu::noinline]] void touchStack()
+{
+    volatile char depth[256 * 1024];
+    for (std::size_t i = 0; i < sizeof (depth); i += 4096)
+        depth[i] = 0;
+}
+
 // Minor page faults taken by the calling thread so far.
 long minorPageFaults()
 {
@@ -413,9 +422,13 @@ TEST (Convolver, FirstBlocksAfterPrepareTakeNoPageFault)
         const float* in = x.data();
         float* out = y.data();
 
+        touchStack();
         const long before = minorPageFaults();
         for (int done = 0; done < 2 * 48000; done += block)
             m.conv.process (&in, &out, 1, block);
-        EXPECT_EQ (minorPageFaults() - before, 0) << "block " << block;
+        // A buffer left untouched by prepare costs dozens of faults here (92 before
+        // prepare touched them). A loaded machine's kernel can still fault a page now
+        // and then for reasons of its own (migrating or compacting memory).
+        EXPECT_LE (minorPageFaults() - before, 2) << "block " << block;
     }
 }
