@@ -20,8 +20,16 @@ namespace main_testing
 using vantor::State;
 using vantor::app::MainComponent;
 
+// How long a render or place search may take before a test gives up: a place search
+// runs many times slower under a sanitizer, more so beside other tests.
+#ifdef LOFTWRIGHT_SANITIZED
+inline constexpr int jobLimitMs = 480000;
+#else
+inline constexpr int jobLimitMs = 60000;
+#endif
+
 // Runs the message loop until done() or the limit has passed; false on the limit.
-inline bool pumpUntil (const std::function<bool()>& done, int limitMs = 60000)
+inline bool pumpUntil (const std::function<bool()>& done, int limitMs = jobLimitMs)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
     while (! done())
