@@ -156,6 +156,9 @@ TEST_F (MainComponentThreaded, TheFoundPlaceMovesMicrophoneBWithItsShift)
     const auto before = main->currentState();
 
     main->findPlace (before, false);
+    // The places are marked while the search runs (and fade after it, at a pace of
+    // their own, which a slow sanitizer run can outlast).
+    EXPECT_TRUE (pumpUntil ([&main] { return ! main->cabinetPicker().panel.marks.empty(); }));
     ASSERT_TRUE (settle (*main));
     const auto& after = main->currentState();
     EXPECT_EQ (after.micA, before.micA);
@@ -163,8 +166,6 @@ TEST_F (MainComponentThreaded, TheFoundPlaceMovesMicrophoneBWithItsShift)
     EXPECT_EQ (after.micB.angle, before.micB.angle);
     EXPECT_TRUE (after.micB.x != before.micB.x || after.micB.y != before.micB.y
                  || after.micB.distance != before.micB.distance || after.shift != before.shift);
-    // The places were marked while the search ran, and now fade.
-    EXPECT_FALSE (main->cabinetPicker().panel.marks.empty());
     EXPECT_FALSE (main->cabinetPicker().panel.marksHold);
     // The new place is the current State's, shown and rendered.
     EXPECT_EQ (main->cabinetPicker().panel.response, curveOf (after));
