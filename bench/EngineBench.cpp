@@ -1,9 +1,9 @@
 #include "audio/Convolver.h"
 #include "audio/Engine.h"
+#include "support/NoiseSignal.h"
 
 #include <benchmark/benchmark.h>
 
-#include <random>
 #include <vector>
 
 // The engine's callback against the convolver alone, at the same block size and IR:
@@ -13,14 +13,10 @@ namespace
 constexpr int irLength = 16384;
 constexpr int inputs = 8;
 
+// Noise at half of full scale.
 std::vector<float> noise (int n, unsigned seed)
 {
-    std::mt19937 rng (seed);
-    std::uniform_real_distribution<float> dist (-0.5f, 0.5f);
-    std::vector<float> v ((size_t) n);
-    for (auto& s : v)
-        s = dist (rng);
-    return v;
+    return testing_support::noise (n, seed, 0.5f);
 }
 
 class BenchDevice : public juce::AudioIODevice

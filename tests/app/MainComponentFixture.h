@@ -6,6 +6,7 @@
 #include "app/MainComponent.h"
 #include "app/RenderJob.h"
 #include "audio/FakeDevice.h"
+#include "support/MessageLoop.h"
 #include "support/TempFolders.h"
 #include "synth/DisplayCurves.h"
 
@@ -31,20 +32,10 @@ inline constexpr int jobLimitMs = 60000;
 // Runs the message loop until done() or the limit has passed; false on the limit.
 inline bool pumpUntil (const std::function<bool()>& done, int limitMs = jobLimitMs)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
-    }
-    return true;
+    return testing_support::pumpUntil (done, limitMs);
 }
 
-inline void pumpFor (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
+using testing_support::pumpFor;
 
 // Every queued job has run and its posted results have been handled, including the
 // render that a found place starts.

@@ -5,6 +5,7 @@
 #include "FakeRequest.h"
 #include "LoopbackServer.h"
 #include "UpdateCheckerFixtures.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +18,6 @@ using Result = UpdateChecker::Result;
 namespace
 {
 const std::string newerAnswer = R"({"schema":1,"latest":"1.0.10","outdated":true,"url":"https://tallowmere.example/r/1.0.10","notes":"Tighter lows"})";
-
-// Runs the message loop until done() or 20 s have passed.
-bool pumpUntil (const std::function<bool()>& done)
-{
-    const auto end = juce::Time::getMillisecondCounter() + 20000;
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-    return true;
-}
 
 class UpdateCheckerThreaded : public ::testing::Test
 {

@@ -9,6 +9,7 @@
 
 #include "FakeRequest.h"
 #include "UpdateCheckerFixtures.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -46,25 +47,6 @@ inline quorvane::appkit::VersionBadge::Config appBadgeConfig()
     c.supportLabel = "Feed the Tallowmere";
     c.supportLink = "https://tallowmere.example/feed-the-tallowmere";
     return c;
-}
-
-// Runs the message loop until done() or 20 s have passed.
-inline bool pumpUntil (const std::function<bool()>& done)
-{
-    const auto end = juce::Time::getMillisecondCounter() + 20000;
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-    return true;
-}
-
-// Runs the message loop for a while, so posted calls get their turn.
-inline void pumpFor (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
 // Shows the kit's texts in that language while it lives.

@@ -1,12 +1,12 @@
 #include "audio/Convolver.h"
 
 #include "support/AllocationCounter.h"
+#include "support/NoiseSignal.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 #include <vector>
 
 #include <sys/resource.h>
@@ -15,15 +15,7 @@ using vantor::app::Convolver;
 
 namespace
 {
-std::vector<float> noise (int n, unsigned seed)
-{
-    std::mt19937 rng (seed);
-    std::uniform_real_distribution<float> u (-1.0f, 1.0f);
-    std::vector<float> x ((std::size_t) n);
-    for (auto& v : x)
-        v = u (rng);
-    return x;
-}
+using testing_support::noise;
 
 // Plain direct convolution in double precision: y[t] = Σ h[i] x[t − i].
 std::vector<double> directConvolution (const std::vector<float>& x, const std::vector<float>& h, int length)

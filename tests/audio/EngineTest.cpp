@@ -1,12 +1,12 @@
 #include "audio/Engine.h"
 #include "audio/FakeDevice.h"
 #include "support/AllocationCounter.h"
+#include "support/NoiseSignal.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
 #include <cmath>
-#include <random>
 #include <thread>
 #include <vector>
 
@@ -17,14 +17,10 @@ using vantor::app::Engine;
 
 namespace
 {
+// Noise at half of full scale.
 std::vector<float> noise (int n, unsigned seed)
 {
-    std::mt19937 rng (seed);
-    std::uniform_real_distribution<float> dist (-0.5f, 0.5f);
-    std::vector<float> v ((size_t) n);
-    for (auto& s : v)
-        s = dist (rng);
-    return v;
+    return testing_support::noise (n, seed, 0.5f);
 }
 
 std::vector<float> delta (int length, int at)

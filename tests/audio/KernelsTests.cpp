@@ -1,23 +1,16 @@
 #include "audio/Kernels.h"
 
+#include "support/NoiseSignal.h"
+
 #include <gtest/gtest.h>
 
-#include <random>
 #include <vector>
 
 namespace kernels = vantor::app::kernels;
 
 namespace
 {
-std::vector<float> noise (int n, unsigned seed)
-{
-    std::mt19937 rng (seed);
-    std::uniform_real_distribution<float> u (-1.0f, 1.0f);
-    std::vector<float> x ((std::size_t) n);
-    for (auto& v : x)
-        v = u (rng);
-    return x;
-}
+using testing_support::noise;
 }
 
 // The kernels process in runs of fixed widths with remainders; every count and tap
