@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <random>
 #include <stdexcept>
 #include <thread>
 
@@ -18,16 +17,6 @@ extern "C" const int loftwrightJuceDspUsesSharedFftw;
 
 namespace convolver_bench
 {
-std::vector<float> noise (int n, unsigned seed, float level)
-{
-    std::mt19937 rng (seed);
-    std::uniform_real_distribution<float> u (-level, level);
-    std::vector<float> x ((std::size_t) n);
-    for (auto& v : x)
-        v = u (rng);
-    return x;
-}
-
 std::vector<float> testIr (int taps)
 {
     auto ir = noise (taps, 1234, 1.0f);

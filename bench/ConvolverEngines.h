@@ -3,6 +3,8 @@
 // Our convolver and two established zero-latency convolvers behind one face, for the
 // comparison table: mono in, mono out, one block per call, each in the setup its
 // users would choose.
+#include "support/NoiseSignal.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +13,8 @@ namespace convolver_bench
 {
 constexpr double rate = 48000.0;
 
-std::vector<float> noise (int n, unsigned seed, float level);
+using testing_support::noise;
+
 // A decaying noise IR, as a cabinet's would be in shape.
 std::vector<float> testIr (int taps);
 

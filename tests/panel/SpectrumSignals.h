@@ -1,13 +1,13 @@
 #pragma once
 
 #include "audio/AnalysisTap.h"
+#include "support/NoiseSignal.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
-#include <random>
 #include <vector>
 
 // Signals and snapshots for the spectrum analyser's tests.
@@ -43,12 +43,7 @@ inline std::vector<float> sine (double amplitude, double hz, double rate, int n 
 
 inline std::vector<float> noise (float amplitude, unsigned seed)
 {
-    std::mt19937 rng (seed);
-    std::uniform_real_distribution<float> u (-amplitude, amplitude);
-    std::vector<float> x ((std::size_t) snapshotLength);
-    for (auto& v : x)
-        v = u (rng);
-    return x;
+    return testing_support::noise (snapshotLength, seed, amplitude);
 }
 
 // Publishes a snapshot the way the tap's writer does, with any count, order and number
