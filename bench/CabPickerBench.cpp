@@ -4,8 +4,8 @@
 
 // What one step of a microphone drag costs the message thread: the drag event
 // through the picker (catalogue scope, the Setup update, the preview report), then
-// the repaint it asks for (the whole picker) painted into an image; and a pointer
-// move with its hit test and hover update.
+// the areas it asks to have repainted painted into an image, clipped to them as the
+// window paints them; and a pointer move with its hit test and hover update.
 namespace
 {
 using vantor::CabPicker;
@@ -56,15 +56,24 @@ BENCHMARK (DragStepOnAMicrophone)->Unit (benchmark::kMicrosecond);
 void DragStepOnAMicrophonePainted (benchmark::State& state)
 {
     DraggedPicker d;
+    juce::RectangleList<int> dirty;
+    d.picker.panel.repaint = [&] { dirty.add (d.picker.getLocalBounds()); };
+    d.picker.panel.repaintArea = [&] (vantor::ui::Rectangle<int> r) { dirty.add ({ r.x, r.y, r.w, r.h }); };
     juce::Image image (juce::Image::ARGB, d.picker.getWidth(), d.picker.getHeight(), true);
     int step = 0;
     for (auto _ : state)
     {
+        dirty.clear();
         d.picker.mouseDrag (mouseAt (d.picker, d.start.translated ((float) (step++ % 40), 0.0f)));
         juce::Graphics g (image);
+        g.reduceClipRegion (dirty);
         g.fillAll (juce::Colours::black);
         d.picker.paint (g);
     }
+    double pixels = 0.0;
+    for (const auto& r : dirty)
+        pixels += (double) r.getWidth() * (double) r.getHeight();
+    state.counters["pixelsRepainted"] = pixels;
 }
 BENCHMARK (DragStepOnAMicrophonePainted)->Unit (benchmark::kMicrosecond);
 

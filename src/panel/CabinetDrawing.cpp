@@ -1,5 +1,6 @@
 #include "panel/CabinetDrawing.h"
 
+#include "panel/Geometry.h"
 #include "panel/PaintColours.h"
 #include "panel/UiLook.h"
 
@@ -48,12 +49,12 @@ bool portFor (const CabLook& look, int shownBack, float& x, float& y)
     return true;
 }
 
-void drawMicDot (ui::Graphics& g, std::uint32_t colour, ui::Point<float> p)
+void drawMicDot (ui::Graphics& g, std::uint32_t colour, ui::Rectangle<float> dot)
 {
-    if (! (std::isfinite (p.x) && std::isfinite (p.y)))
+    if (ui::isEmpty (dot))
         return;
     g.setColour (colour);
-    g.fillEllipse (centredBox (p, 5.0f, 5.0f));
+    g.fillEllipse (dot);
 }
 }
 
@@ -133,18 +134,25 @@ void drawCabinet (ui::Graphics& g, const CabLook& look, const PanelSetup& setup,
         drawHorn (g, colour, box.at (look.hornX, look.hornY), u);
     }
 
-    if (! selected || look.drivers.empty())
+    if (! selected)
         return;
-    const auto [fx, fy] = look.drivers.front();
-    const float perRadius = u * look.driverRadius;
-    const auto place = [&] (const PanelMicSetup& mic)
-    {
-        const auto first = box.at (fx, fy);
-        return ui::Point<float> { first.x + mic.x * perRadius, first.y - mic.y * perRadius };
-    };
     if (setup.micBOn)
-        drawMicDot (g, palette.lilac, place (setup.micB));
+        drawMicDot (g, palette.lilac, cabinetMicDot (look, area, setup.micB));
     if (setup.micAOn)
-        drawMicDot (g, palette.orange, place (setup.micA));
+        drawMicDot (g, palette.orange, cabinetMicDot (look, area, setup.micA));
+}
+
+ui::Rectangle<float> cabinetMicDot (const CabLook& look, ui::Rectangle<float> area, const PanelMicSetup& mic)
+{
+    if (look.drivers.empty() || ! (look.width > 0.0f))
+        return {};
+    const BoxScale box { { area.x + area.w / 2.0f, area.y + area.h / 2.0f }, area.w / look.width };
+    const auto [fx, fy] = look.drivers.front();
+    const float perRadius = box.u * look.driverRadius;
+    const auto first = box.at (fx, fy);
+    const ui::Point<float> p { first.x + mic.x * perRadius, first.y - mic.y * perRadius };
+    if (! (std::isfinite (p.x) && std::isfinite (p.y)))
+        return {};
+    return centredBox (p, 5.0f, 5.0f);
 }
 }

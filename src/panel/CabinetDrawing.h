@@ -17,6 +17,13 @@ namespace vantor
 void drawCabinet (ui::Graphics& g, const CabLook& look, const PanelSetup& setup, bool selected,
                   bool hovered, bool hornHovered, ui::Rectangle<float> area);
 
+// The box the selected tile's dot for `mic` covers within a tile filling `area`;
+// empty when the look has no driver or the place is not finite.
+ui::Rectangle<float> cabinetMicDot (const CabLook& look, ui::Rectangle<float> area, const PanelMicSetup& mic);
+
+// How far past its area a tile's outline can reach.
+constexpr float cabinetOutlineReach = 2.0f;
+
 // The horn plate with its mouth and throat, centred on `centre`, at `pixelsPerMetre`.
 void drawHorn (ui::Graphics& g, std::uint32_t colour, ui::Point<float> centre, float pixelsPerMetre);
 }

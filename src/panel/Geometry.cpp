@@ -1,5 +1,6 @@
 #include "panel/Geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantor::ui
@@ -27,5 +28,27 @@ bool contains (Rectangle<float> r, Point<float> p)
 float distance (Point<float> a, Point<float> b)
 {
     return std::hypot (a.x - b.x, a.y - b.y);
+}
+
+Rectangle<int> enclosing (Rectangle<float> r, float margin)
+{
+    const double limit = 1 << 24;
+    const double left = std::floor ((double) r.x - margin), top = std::floor ((double) r.y - margin);
+    const double right = std::ceil ((double) r.x + r.w + margin), bottom = std::ceil ((double) r.y + r.h + margin);
+    if (isEmpty (r) || ! (std::abs (left) < limit && std::abs (top) < limit && std::abs (right) < limit
+                          && std::abs (bottom) < limit))
+        return {};
+    return { (int) left, (int) top, (int) (right - left), (int) (bottom - top) };
+}
+
+Rectangle<int> unionOf (Rectangle<int> a, Rectangle<int> b)
+{
+    if (isEmpty (a))
+        return b;
+    if (isEmpty (b))
+        return a;
+    const int left = std::min (a.x, b.x), top = std::min (a.y, b.y);
+    const int right = std::max (a.x + a.w, b.x + b.w), bottom = std::max (a.y + a.h, b.y + b.h);
+    return { left, top, right - left, bottom - top };
 }
 }

@@ -30,4 +30,11 @@ bool isEmpty (Rectangle<T> r)
 }
 
 float distance (Point<float> a, Point<float> b);
+
+// The smallest rectangle holding both; an empty one adds nothing.
+Rectangle<int> unionOf (Rectangle<int> a, Rectangle<int> b);
+
+// The whole pixels `r` grown by `margin` on every side touches; empty for an empty
+// or non-finite rectangle.
+Rectangle<int> enclosing (Rectangle<float> r, float margin = 0.0f);
 }

@@ -210,6 +210,8 @@ public:
 
     ui::Rectangle<int> tileArea() const;
     std::vector<Tile> tiles() const; // one per box of the layout groups, all at one scale
+    // The pixels of microphone `mic`'s dot on the selected tile; empty without one.
+    ui::Rectangle<int> tileDotRect (int mic) const;
 
     // ---- Layout: microphone columns (PanelLayoutColumns.cpp) ----
 
@@ -227,6 +229,7 @@ public:
     // ---- Layout: cabinet view (PanelLayoutView.cpp) ----
 
     ui::Rectangle<float> cabinetViewRect() const;
+    ui::Rectangle<int> viewFrameRect() const; // the framed area everything in the view is drawn within
     ui::Rectangle<float> hornInsetRect() const; // empty without a selected look with a horn
     ui::Rectangle<float> hornChipsRect() const;
     ui::Rectangle<float> hornChipRect (int i) const; // 0 OFF, 1 -12, 2 -6, 3 0 dB
@@ -352,6 +355,10 @@ public:
     // only repaints); nothing without one. The picker also calls it when the drag is
     // lost: focus gone, hidden, or the button let go where the panel did not see it.
     void endDrag();
+    // Asks for a repaint of what a step of the drag under way can change: the view,
+    // the microphone's position chips and its dot on the selected tile (`dotBefore`:
+    // where the dot was before the step), the shift row, or the band.
+    void repaintDragged (ui::Rectangle<int> dotBefore);
 
     // Double clicks and the wheel (PanelActionsWheel.cpp).
     void doubleClick (ui::Point<float> p);

@@ -130,6 +130,7 @@ void Panel::dragTo (ui::Point<float> p)
     if (selected < 0 || dragMode == dragNone)
         return;
     auto& mic = micOf (setup, dragMic);
+    const auto dotBefore = tileDotRect (dragMic);
     switch (dragMode)
     {
         case dragPosition: applyPosition (*this, mic, p); break;
@@ -141,7 +142,37 @@ void Panel::dragTo (ui::Point<float> p)
         case dragBell: applyBell (*this, p); break;
         default: return;
     }
-    preview();
+    repaintDragged (dotBefore);
+    if (onPreview)
+        onPreview (selected, setup);
+}
+
+void Panel::repaintDragged (ui::Rectangle<int> dotBefore)
+{
+    if (! repaintArea)
+    {
+        requestRepaint();
+        return;
+    }
+    switch (dragMode)
+    {
+        case dragFilter:
+        case dragBell: repaintArea (bandRect()); break;
+        case dragShift: // column B's TIME row and the slider under it
+            repaintArea ({ micColumnX (1), positionChipY() + 40, width - micColumnX (1), 40 });
+            break;
+        case dragBlend: repaintArea (viewFrameRect()); break;
+        case dragPosition:
+            // The selected tile shows the microphone as a dot: where it was, and now.
+            repaintArea (ui::unionOf (dotBefore, tileDotRect (dragMic)));
+            [[fallthrough]];
+        case dragDistance:
+        case dragAngle:
+            repaintArea (viewFrameRect());
+            repaintArea (ui::unionOf (positionChipRect (dragMic, 0), positionChipRect (dragMic, 2)));
+            break;
+        default: requestRepaint(); break;
+    }
 }
 
 void Panel::endDrag()

@@ -1,5 +1,8 @@
 #include "panel/Panel.h"
 
+#include "panel/CabinetDrawing.h"
+#include "panel/Geometry.h"
+
 #include "panel/UiLook.h"
 
 #include <algorithm>
@@ -156,6 +159,18 @@ std::vector<Panel::Tile> Panel::tiles() const
         x += (column.width + columnGap) * k;
     }
     return result;
+}
+
+ui::Rectangle<int> Panel::tileDotRect (int mic) const
+{
+    const auto* look = selectedLook();
+    if (look == nullptr || (mic != 0 && mic != 1))
+        return {};
+    const auto s = laidOutSetup();
+    for (const auto& tile : tiles())
+        if (tile.index == selected)
+            return ui::enclosing (cabinetMicDot (*look, tile.area, mic == 1 ? s.micB : s.micA), 1.0f);
+    return {};
 }
 
 ui::Point<float> tileHornPoint (const Panel::Tile& tile)

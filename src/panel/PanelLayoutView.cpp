@@ -111,6 +111,11 @@ ui::Rectangle<float> Panel::cabinetViewRect() const
     return { viewLeft, (float) top, (float) std::max (0, width - 718), (float) h };
 }
 
+ui::Rectangle<int> Panel::viewFrameRect() const
+{
+    return { (int) viewLeft, 4, width - 718, bandTop() - 8 };
+}
+
 ui::Rectangle<float> Panel::hornInsetRect() const
 {
     const auto* look = selectedLook();

@@ -80,7 +80,9 @@ void Panel::drawMicColumn (ui::Graphics& g, int mic) const
     const auto& ids = currentMicIds();
     const auto& labels = currentCatalogue().micLabels;
     const auto current = panelpaint::micModel (*this, mic);
-    for (int i = 0; i < (int) ids.size(); ++i)
+    const auto firstRow = modelRowRect (mic, 0), lastRow = modelRowRect (mic, (int) ids.size() - 1);
+    const bool rowsShow = g.clipIntersects ({ firstRow.x, firstRow.y, firstRow.w, lastRow.y + lastRow.h - firstRow.y });
+    for (int i = 0; rowsShow && i < (int) ids.size(); ++i)
     {
         const float y = (float) modelRowRect (mic, i).y;
         const bool isHovered = hover == Spot { Spot::modelRow, mic, i };

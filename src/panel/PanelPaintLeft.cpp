@@ -1,6 +1,7 @@
 #include "panel/PanelPaintParts.h"
 
 #include "panel/CabinetDrawing.h"
+#include "panel/Geometry.h"
 #include "panel/PaintColours.h"
 #include "panel/UiLook.h"
 
@@ -21,6 +22,16 @@ int hoveredTile (const Panel& panel)
 {
     const auto kind = panel.hover.kind;
     return kind == Spot::tile || kind == Spot::tileHorn ? panel.hover.sub : -1;
+}
+
+// Whether any pixel the tile paints lies within the clip: its area and outline, and
+// on the selected tile the microphone dots, which may stand outside it.
+bool tileShows (const Panel& panel, const ui::Graphics& g, const Panel::Tile& tile)
+{
+    if (g.clipIntersects (ui::enclosing (tile.area, cabinetOutlineReach)))
+        return true;
+    return tile.index == panel.selected
+           && (g.clipIntersects (panel.tileDotRect (0)) || g.clipIntersects (panel.tileDotRect (1)));
 }
 
 void paintFrameLines (const Panel& panel, ui::Graphics& g)
@@ -81,6 +92,8 @@ void paintLeftColumn (const Panel& panel, ui::Graphics& g)
     const auto setup = panel.laidOutSetup();
     for (const auto& tile : tiles)
     {
+        if (! tileShows (panel, g, tile))
+            continue;
         const bool hornHovered = panel.hover == Spot { Spot::tileHorn, -1, tile.index };
         drawCabinet (g, *lookAt (tile.index), setup, tile.index == panel.selected, tile.index == hovered,
                      hornHovered, tile.area);

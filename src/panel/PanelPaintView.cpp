@@ -157,7 +157,7 @@ void Panel::paintCabinetView (ui::Graphics& g) const
     drawMicColumn (g, 1);
 
     g.saveState();
-    const ui::Rectangle<int> view { (int) viewLeft, 4, width - 718, y0 - 8 };
+    const auto view = viewFrameRect();
     g.clip (view);
     g.setColour (palette.darkest);
     g.fillRoundedRect (panelpaint::toFloat (view), 4.0f);
