@@ -55,8 +55,8 @@ BENCHMARK (DragStepOnAMicrophone)->Unit (benchmark::kMicrosecond);
 
 void DragStepOnAMicrophonePainted (benchmark::State& state)
 {
+    juce::RectangleList<int> dirty; // outlives the picker, whose last drag end repaints
     DraggedPicker d;
-    juce::RectangleList<int> dirty;
     d.picker.panel.repaint = [&] { dirty.add (d.picker.getLocalBounds()); };
     d.picker.panel.repaintArea = [&] (vantor::ui::Rectangle<int> r) { dirty.add ({ r.x, r.y, r.w, r.h }); };
     juce::Image image (juce::Image::ARGB, d.picker.getWidth(), d.picker.getHeight(), true);

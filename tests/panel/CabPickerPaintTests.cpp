@@ -191,5 +191,8 @@ TEST_F (CabPickerPaint, EachDragStepRepaintsEveryPixelItChanges)
         EXPECT_LT (repainted, wholeArea / 2.0) << c.kind << ": only what the step changes is repainted";
         release (p[3]);
     }
+    // `asked` goes before the picker does.
+    panel().repaint = nullptr;
+    panel().repaintArea = nullptr;
 }
 }
