@@ -155,4 +155,9 @@ ui::Rectangle<float> cabinetMicDot (const CabLook& look, ui::Rectangle<float> ar
         return {};
     return centredBox (p, 5.0f, 5.0f);
 }
+
+ui::Rectangle<int> cabinetMicDotPixels (const CabLook& look, ui::Rectangle<float> area, const PanelMicSetup& mic)
+{
+    return ui::enclosing (cabinetMicDot (look, area, mic), 1.0f);
+}
 }

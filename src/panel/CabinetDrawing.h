@@ -20,6 +20,8 @@ void drawCabinet (ui::Graphics& g, const CabLook& look, const PanelSetup& setup,
 // The box the selected tile's dot for `mic` covers within a tile filling `area`;
 // empty when the look has no driver or the place is not finite.
 ui::Rectangle<float> cabinetMicDot (const CabLook& look, ui::Rectangle<float> area, const PanelMicSetup& mic);
+// The whole pixels that dot touches, its antialiased edge included.
+ui::Rectangle<int> cabinetMicDotPixels (const CabLook& look, ui::Rectangle<float> area, const PanelMicSetup& mic);
 
 // How far past its area a tile's outline can reach.
 constexpr float cabinetOutlineReach = 2.0f;

@@ -130,7 +130,7 @@ void Panel::dragTo (ui::Point<float> p)
     if (selected < 0 || dragMode == dragNone)
         return;
     auto& mic = micOf (setup, dragMic);
-    const auto dotBefore = tileDotRect (dragMic);
+    const auto dotBefore = dragMode == dragPosition ? tileDotRect (dragMic) : ui::Rectangle<int> {};
     switch (dragMode)
     {
         case dragPosition: applyPosition (*this, mic, p); break;

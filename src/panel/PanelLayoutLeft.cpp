@@ -1,8 +1,6 @@
 #include "panel/Panel.h"
 
 #include "panel/CabinetDrawing.h"
-#include "panel/Geometry.h"
-
 #include "panel/UiLook.h"
 
 #include <algorithm>
@@ -169,7 +167,7 @@ ui::Rectangle<int> Panel::tileDotRect (int mic) const
     const auto s = laidOutSetup();
     for (const auto& tile : tiles())
         if (tile.index == selected)
-            return ui::enclosing (cabinetMicDot (*look, tile.area, mic == 1 ? s.micB : s.micA), 1.0f);
+            return cabinetMicDotPixels (*look, tile.area, mic == 1 ? s.micB : s.micA);
     return {};
 }
 

@@ -26,12 +26,15 @@ int hoveredTile (const Panel& panel)
 
 // Whether any pixel the tile paints lies within the clip: its area and outline, and
 // on the selected tile the microphone dots, which may stand outside it.
-bool tileShows (const Panel& panel, const ui::Graphics& g, const Panel::Tile& tile)
+bool tileShows (const Panel& panel, const ui::Graphics& g, const Panel::Tile& tile, const PanelSetup& setup)
 {
     if (g.clipIntersects (ui::enclosing (tile.area, cabinetOutlineReach)))
         return true;
-    return tile.index == panel.selected
-           && (g.clipIntersects (panel.tileDotRect (0)) || g.clipIntersects (panel.tileDotRect (1)));
+    const auto* look = lookAt (tile.index);
+    if (tile.index != panel.selected || look == nullptr)
+        return false;
+    return g.clipIntersects (cabinetMicDotPixels (*look, tile.area, setup.micA))
+           || g.clipIntersects (cabinetMicDotPixels (*look, tile.area, setup.micB));
 }
 
 void paintFrameLines (const Panel& panel, ui::Graphics& g)
@@ -92,7 +95,7 @@ void paintLeftColumn (const Panel& panel, ui::Graphics& g)
     const auto setup = panel.laidOutSetup();
     for (const auto& tile : tiles)
     {
-        if (! tileShows (panel, g, tile))
+        if (! tileShows (panel, g, tile, setup))
             continue;
         const bool hornHovered = panel.hover == Spot { Spot::tileHorn, -1, tile.index };
         drawCabinet (g, *lookAt (tile.index), setup, tile.index == panel.selected, tile.index == hovered,

@@ -1,15 +1,12 @@
 #include "MainComponentFixture.h"
 
 #include "app/Settings.h"
+#include "support/FileSizeLimit.h"
 #include "support/JuceFiles.h"
 #include "synth/CabForMic.h"
 #include "synth/Description.h"
 
 #include <sndfile.h>
-
-#include <csignal>
-
-#include <sys/resource.h>
 
 // The DOWNLOAD IR button and its format menu on a main component, with dialogs that
 // the test answers.
@@ -184,15 +181,10 @@ TEST_F (DownloadThreaded, AFailedWriteIsAlertedAndKeepsTheOldFile)
     const auto main = settled();
     main->cabinetPicker().onDownload();
 
-    rlimit saved {};
-    ::getrlimit (RLIMIT_FSIZE, &saved);
-    const auto handler = std::signal (SIGXFSZ, SIG_IGN);
-    rlimit lowered = saved;
-    lowered.rlim_cur = 1000; // smaller than the file: its write fails half way
-    ::setrlimit (RLIMIT_FSIZE, &lowered);
-    dialogs->choose (testing_support::fileAt (folder() / "cab.wav"));
-    ::setrlimit (RLIMIT_FSIZE, &saved);
-    std::signal (SIGXFSZ, handler);
+    {
+        const testing_support::FileSizeLimit limit (1000); // smaller than the file: its write fails half way
+        dialogs->choose (testing_support::fileAt (folder() / "cab.wav"));
+    }
 
     EXPECT_EQ (dialogs->asked.size(), 1u);
     ASSERT_EQ (dialogs->alerts.size(), 1u);

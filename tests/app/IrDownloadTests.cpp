@@ -1,5 +1,6 @@
 #include "app/IrDownload.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/JuceFiles.h"
 #include "support/TempFolders.h"
 #include "synth/CabinetDefinitions.h"
@@ -11,10 +12,7 @@
 #include <sndfile.h>
 
 #include <cmath>
-#include <csignal>
 #include <numbers>
-
-#include <sys/resource.h>
 
 using namespace vantor::app;
 namespace fs = std::filesystem;
@@ -41,27 +39,6 @@ std::string readAll (const fs::path& p)
     std::ifstream in (p, std::ios::binary);
     return { std::istreambuf_iterator<char> (in), {} };
 }
-
-// Lowers the process's file size limit for its life: writes beyond it fail (EFBIG),
-// even for root, for whom no permission stops a write.
-struct FileSizeLimit
-{
-    explicit FileSizeLimit (rlim_t bytes)
-    {
-        ::getrlimit (RLIMIT_FSIZE, &saved);
-        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-        rlimit lowered = saved;
-        lowered.rlim_cur = bytes;
-        ::setrlimit (RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit (RLIMIT_FSIZE, &saved);
-        std::signal (SIGXFSZ, previousHandler);
-    }
-    rlimit saved {};
-    void (*previousHandler) (int) = nullptr;
-};
 }
 
 TEST (IrDownload, TheFileNameIsTheDescriptionWithTheFormat)
@@ -216,7 +193,7 @@ TEST (IrDownload, AFileIsReplacedWholeOrNotAtAll)
     // A write that fails half way leaves the old file as it was and nothing beside it.
     juce::String failure;
     {
-        const FileSizeLimit limit (4096);
+        const testing_support::FileSizeLimit limit (4096);
         failure = replaceFileWith (testing_support::fileAt (target), bytes);
     }
     EXPECT_TRUE (failure.contains (target.string())) << failure;

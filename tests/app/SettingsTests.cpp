@@ -1,14 +1,12 @@
 #include "app/Settings.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/JuceFiles.h"
 #include "support/TempFolders.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-
-#include <sys/resource.h>
-
+using testing_support::FileSizeLimit;
 using testing_support::fileAt;
 using testing_support::namesIn;
 using testing_support::readFile;
@@ -37,31 +35,6 @@ struct SettingsFolder : ::testing::Test
         fs::remove (folder / "model.settings");
         return text;
     }
-};
-
-// Makes every write past `bytes` fail in this process while it lives (as a full disk
-// would, and for root too).
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit (rlim_t bytes)
-    {
-        ::getrlimit (RLIMIT_FSIZE, &saved);
-        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-        rlimit limit = saved;
-        limit.rlim_cur = bytes;
-        ::setrlimit (RLIMIT_FSIZE, &limit);
-    }
-
-    ~FileSizeLimit()
-    {
-        ::setrlimit (RLIMIT_FSIZE, &saved);
-        std::signal (SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit saved {};
-    void (*previousHandler) (int) = nullptr;
 };
 }
 

@@ -15,9 +15,7 @@ trap end_session EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-for tool in Xvfb openbox xdotool xwininfo xprop; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
-done
+require_tools Xvfb openbox xdotool xwininfo xprop
 
 start_x_server 2400x1500
 start_window_manager

@@ -31,9 +31,7 @@ fail() {
     exit 1
 }
 
-for tool in Xvfb openbox xdotool wmctrl xwininfo xprop import convert python3 timeout; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
-done
+require_tools Xvfb openbox xdotool wmctrl xwininfo xprop import convert python3 timeout
 
 # --- A display of our own, larger than the largest window, with a window manager.
 start_x_server 3200x2000

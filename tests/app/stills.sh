@@ -18,9 +18,7 @@ trap end_session EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-for tool in Xvfb rsvg-convert python3; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
-done
+require_tools Xvfb rsvg-convert python3
 
 start_x_server 1920x1080
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" TMPDIR="$work/tmp"

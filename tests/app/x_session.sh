@@ -19,6 +19,14 @@ wait_for() {
     done
 }
 
+# Fails unless every named command is installed.
+require_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
+    done
+}
+
 # Ends the application, the window manager and the server, in that order, and removes
 # the working folder. Meant for `trap end_session EXIT`.
 end_session() {
