@@ -15,7 +15,8 @@ trap end_session EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-require_tools Xvfb openbox xdotool xwininfo xprop
+require_tools Xvfb openbox xdotool xwininfo xprop unshare
+isolate_instances
 
 start_x_server 2400x1500
 start_window_manager
@@ -46,7 +47,7 @@ click_until() {
 }
 is_framed() { [ "$(geometry | cut -d' ' -f3-)" = "960 530" ] && [ "$(frame)" != "0, 0, 0, 0" ] && ! state | grep -q _NET_WM_STATE_FULLSCREEN; }
 
-"$app" >"$work/app.log" 2>&1 &
+"${isolated[@]}" "$app" >"$work/app.log" 2>&1 &
 app_pid=$!
 wait_for 60 shown_window || fail "no window titled \"$title\" appeared"
 wait_for 20 is_framed || fail "the window did not open framed: $(geometry), frame $(frame)"

@@ -31,7 +31,7 @@ fail() {
     exit 1
 }
 
-require_tools Xvfb openbox xdotool wmctrl xwininfo xprop import convert python3 timeout
+require_tools Xvfb openbox xdotool wmctrl xwininfo xprop import convert python3 timeout unshare
 
 # --- A display of our own, larger than the largest window, with a window manager.
 start_x_server 3200x2000
@@ -80,20 +80,13 @@ window_drawn() {
     is_drawn "$(spread "$work/shot.png" "${w}x$((h * 300 / 530))+0+$((h * 80 / 530))")"
 }
 
-# The framework lets one instance run per machine (a lock file in /var/tmp): where the
-# system allows a private mount, the application gets a /var/tmp of its own, so that
-# an instance a developer has open, or another test's, does not turn this one away.
-mkdir -p "$work/vartmp"
-isolated=()
-if unshare --map-root-user --mount true 2>/dev/null; then
-    isolated=(unshare --map-root-user --mount sh -c 'mount --bind "$0" /var/tmp && exec "$@"' "$work/vartmp")
-fi
+isolate_instances
 
 start_app() {
     "${isolated[@]}" "$app" >"$work/app.log" 2>&1 &
     app_pid=$!
     wait_for 30 window_or_gone || fail "no window titled \"$title\" appeared"
-    kill -0 "$app_pid" 2>/dev/null || fail "the application ended before its window appeared (another instance running?)"
+    kill -0 "$app_pid" 2>/dev/null || fail "the application ended before its window appeared"
     wait_for 30 window_drawn || fail "the header and the panel were not drawn"
     wid="$(window_id)"
 }

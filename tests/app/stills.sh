@@ -18,7 +18,8 @@ trap end_session EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-require_tools Xvfb rsvg-convert python3
+require_tools Xvfb rsvg-convert python3 unshare
+isolate_instances
 
 start_x_server 1920x1080
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" TMPDIR="$work/tmp"
@@ -30,7 +31,7 @@ run() {
     local cwd="$1"; shift
     mkdir -p "$cwd"
     local status=0
-    (cd "$cwd" && timeout 300 "$app" "$@" >"$work/app.log" 2>&1) || status=$?
+    (cd "$cwd" && timeout 300 "${isolated[@]}" "$app" "$@" >"$work/app.log" 2>&1) || status=$?
     [ "$status" -ne 124 ] || fail "--stills $* did not end"
     ! grep -qE "ERROR: (Address|Leak|Thread)Sanitizer|runtime error:" "$work/app.log" || { cat "$work/app.log" >&2; fail "a sanitizer reported an error"; }
     echo "$status"

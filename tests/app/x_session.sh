@@ -1,6 +1,7 @@
 # x_session.sh: sourced by the tests that run the built application on an X server of
-# their own. Bounded waits, the server and a window manager, and ending whatever was
-# started. The sourcing script sets `work` (its temporary folder) and defines `fail`.
+# their own. Bounded waits, the server and a window manager, the application started
+# apart from any other instance, and ending whatever was started. The sourcing script
+# sets `work` (its temporary folder) and defines `fail`.
 
 xvfb_pid=""
 wm_pid=""
@@ -25,6 +26,26 @@ require_tools() {
     for tool in "$@"; do
         command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
     done
+}
+
+# Ends the test as skipped (ctest's SKIP_RETURN_CODE), saying why.
+skip() {
+    echo "SKIP: $*" >&2
+    exit 77
+}
+
+# The framework lets one instance of the application run per machine, through a lock
+# file in /var/tmp. The application therefore always runs through `isolated`: a mount
+# namespace of its own whose /var/tmp is a folder of the test's, so that an instance a
+# developer has open, or another test's, does not turn the test's instance away.
+# Where the system allows no private mount, the test is skipped rather than left to
+# depend on what else runs. Call once before the first start.
+isolated=()
+isolate_instances() {
+    unshare --map-root-user --mount true 2>/dev/null \
+        || skip "this system allows no private mount namespace (unshare --map-root-user --mount), so the application cannot run apart from other instances"
+    mkdir -p "$work/vartmp"
+    isolated=(unshare --map-root-user --mount sh -c 'mount --bind "$0" /var/tmp && exec "$@"' "$work/vartmp")
 }
 
 # Ends the application, the window manager and the server, in that order, and removes
