@@ -59,3 +59,6 @@ set_target_properties(juce_lib PROPERTIES
     POSITION_INDEPENDENT_CODE ON
     VISIBILITY_INLINES_HIDDEN OFF)
 target_compile_options(juce_lib PRIVATE -w)
+# Threaded code throughout: everything built on the framework is compiled with
+# -pthread, the same flags the shared precompiled headers are made with.
+target_compile_options(juce_lib PUBLIC -pthread)

@@ -1,5 +1,9 @@
 # Helpers for the project's own libraries, tests and benchmarks.
 
+find_package(GTest REQUIRED)
+include(GoogleTest)
+include(${CMAKE_CURRENT_LIST_DIR}/PrecompiledHeaders.cmake)
+
 set(LOFTWRIGHT_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 
 # loftwright_library(<target> [DEPS <targets>...] [EXCLUDE <files>...] [MODEL])
@@ -35,14 +39,18 @@ function(loftwright_library target)
     if(ARG_DEPS)
         target_link_libraries(${target} PUBLIC ${ARG_DEPS})
     endif()
+    loftwright_uses_juce(uses_juce ${ARG_DEPS})
+    if(uses_juce)
+        set_target_properties(${target} PROPERTIES LOFTWRIGHT_USES_JUCE TRUE)
+        loftwright_share_juce_pch(${target} juce_headers_pch ${compiled})
+    endif()
 endfunction()
 
-find_package(GTest REQUIRED)
-include(GoogleTest)
-
 # loftwright_tests(<name> DEPS <targets>...)
-# Every .cpp in the calling folder becomes part of the test executable <name>_tests.
-# Test suites whose name contains "Threaded" are also run under ThreadSanitizer.
+# Every .cpp in the calling folder becomes part of the test executable <name>_tests,
+# which the target all_tests builds. Test suites whose name contains "Threaded" are
+# also run under ThreadSanitizer: the target threaded_tests builds the test
+# executables that hold such suites.
 function(loftwright_tests name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
@@ -56,6 +64,19 @@ function(loftwright_tests name)
         LOFTWRIGHT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         LOFTWRIGHT_BINARY_DIR="${PROJECT_BINARY_DIR}")
     target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
+    loftwright_uses_juce(uses_juce ${ARG_DEPS})
+    if(uses_juce)
+        loftwright_share_juce_pch(${name}_tests juce_test_headers_pch ${sources})
+    endif()
+    add_dependencies(all_tests ${name}_tests)
+    foreach(source ${sources})
+        file(STRINGS "${source}" threaded LIMIT_COUNT 1
+            REGEX "^(TEST|TEST_F|TEST_P) *\\( *[A-Za-z0-9_]*Threaded")
+        if(threaded)
+            add_dependencies(threaded_tests ${name}_tests)
+            break()
+        endif()
+    endforeach()
     gtest_discover_tests(${name}_tests
         WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
         DISCOVERY_TIMEOUT 60

@@ -27,12 +27,12 @@ run_ctest build/release
 build/release/bench/loftwright_bench --benchmark_min_time=0.01 >/dev/null
 
 echo "== address and undefined-behaviour sanitizers"
-bash scripts/build.sh build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOFTWRIGHT_SANITIZE=address -DLOFTWRIGHT_BENCH=OFF
+bash scripts/build.sh build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOFTWRIGHT_SANITIZE=address -DLOFTWRIGHT_BENCH=OFF -- all_tests
 ASAN_OPTIONS=detect_leaks=0:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_ctest build/asan
 
 echo "== thread sanitizer (threaded tests)"
-bash scripts/build.sh build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOFTWRIGHT_SANITIZE=thread -DLOFTWRIGHT_BENCH=OFF
+bash scripts/build.sh build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOFTWRIGHT_SANITIZE=thread -DLOFTWRIGHT_BENCH=OFF -- threaded_tests
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_ctest build/tsan -R Threaded --no-tests=ignore
 
 for extra in scripts/test.d/*.sh; do
