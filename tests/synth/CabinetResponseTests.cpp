@@ -1,8 +1,8 @@
 // Every built-in box, shot by its own microphone on the cap at 5 cm with the horn off,
 // must answer like the loudspeaker it describes: the right low-frequency roll-off for
 // its alignment, a top end that fits its cone size, and no DC. Ported boxes we
-// authored are tuned by the QB3 alignment of their own air volume, and the families
-// with lighter cones reach higher than the others.
+// authored are tuned by the QB3 alignment of their own air volume, and the neodymium
+// and lightweight boxes reach higher than the classic and plain ones.
 #include "RenderFixtures.h"
 
 #include "synth/Catalogue.h"
