@@ -203,7 +203,12 @@ BODY_EQ = {
     ("light", True): "220/0.8/-2, 1000/1/2",
 }
 
-SECOND_SEED = {"2x10-classic": 21052, "4x10-classic-tall": 41052}
+# Seeds other than the one the driver count, size and family give: two boxes whose
+# seed a measured box holds already, and two whose first draw of cone modes cut a deep
+# break-up notch where their family still speaks (the 2x10 neo fell below every other
+# 10-inch box, the 2x15 light well below the 1x15 light on the same driver); their
+# seeds here draw modes that answer like their family's other box on that driver.
+SECOND_SEED = {"2x10-classic": 21052, "4x10-classic-tall": 41052, "2x10-neo": 21087, "2x15-light": 21588}
 
 # Text order of the box sections: (box, shot), shot "cap", "edge", "offaxis",
 # "distance" or "cap horn-off".

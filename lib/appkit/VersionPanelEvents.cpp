@@ -1,5 +1,6 @@
 // The version panel's pointer and timer: the hover line, copying the libraries box
 // and the 24 Hz tick that ends the "copied" mark and pulses the support link.
+#include "appkit/PopupPress.h"
 #include "appkit/VersionPanel.h"
 
 #include <cmath>
@@ -56,7 +57,7 @@ void VersionBadge::Panel::mouseDown (const juce::MouseEvent& e)
     // Links and the title report their clicks here too; only the box itself copies.
     if (e.eventComponent != this || ! stampArea.contains (e.getPosition()))
         return;
-    if (e.mods.isPopupMenu())
+    if (isPopupPress (e.mods))
     {
         juce::PopupMenu menu;
         menu.addItem (1, translate (texts::copyBuildStamp));

@@ -56,7 +56,7 @@ Header::Header (quorvane::appkit::CompareHistory& h, Presets p, Toolbar toolbar)
       stamp (toolbar.updateChecker != nullptr
                  ? std::make_unique<quorvane::appkit::VersionStamp> (*toolbar.updateChecker, toolbar.format)
                  : nullptr),
-      bar (theme, productIdentity, markPainter (productMark.get())),
+      bar (theme, productFamilyIdentity, markPainter (productMark.get())),
       instrument ("Bass", bar.theme.typeface),
       history (h),
       presets (std::move (p)),

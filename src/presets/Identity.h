@@ -20,4 +20,12 @@ inline constexpr quorvane::appkit::ProductIdentity productIdentity {
     .referralSlug = "bass-loftwright",
     .formerNames = formerProductNames,
 };
+
+// The same product under its family name: the header's brand mark shows "Loftwright"
+// under the maker, and the instrument word "Bass" follows it.
+inline constexpr quorvane::appkit::ProductIdentity productFamilyIdentity = [] {
+    auto identity = productIdentity;
+    identity.product = "Loftwright";
+    return identity;
+}();
 }

@@ -52,6 +52,17 @@ TEST_F (HeaderTest, TakesItsThemeFromTheApplicationPalette)
     EXPECT_EQ (look.findColour (juce::PopupMenu::highlightedTextColourId), juce::Colours::white);
 }
 
+TEST_F (HeaderTest, TheBrandShowsTheMakerOverTheProductFamily)
+{
+    // The word "Bass" follows the brand, so the wordmark names the family only; the
+    // mark still introduces itself to accessibility with the whole product name.
+    const auto header = makeHeader();
+    const auto& brand = header->bar.brandMark;
+    EXPECT_EQ (brand.makerName, "Tallowmere");
+    EXPECT_EQ (brand.productName, "Loftwright");
+    EXPECT_EQ (brand.getTitle(), "Bass Loftwright");
+}
+
 TEST_F (HeaderTest, ProductMarkIsTheBuiltInMarkWithoutItsBackground)
 {
     const auto header = makeHeader();

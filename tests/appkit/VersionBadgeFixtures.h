@@ -81,11 +81,16 @@ public:
 
     void moveTo (juce::Point<float> p) { send (p, {}); }
 
-    void click (juce::Point<float> p, juce::ModifierKeys button = juce::ModifierKeys::leftButtonModifier)
+    // Keys such as Ctrl are held from the press to the release: the framework reads
+    // them from the current modifiers, not from the event's buttons.
+    void click (juce::Point<float> p, juce::ModifierKeys button = juce::ModifierKeys::leftButtonModifier,
+                juce::ModifierKeys keys = {})
     {
         moveTo (p);
+        juce::ModifierKeys::currentModifiers = keys;
         send (p, button);
         send (p, {});
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
     }
 
 private:

@@ -409,17 +409,33 @@ TEST_F (VersionPanelTest, LinksInTheBoxOpenTheirPageWithoutCopyingAndTheMenuCopi
     EXPECT_EQ (launched[0].toString (true), "https://github.com/tallowmere/quorvane-toml/releases/tag/v0.3.0");
     EXPECT_FALSE (panel->isShowingCopied());
 
-    // A right click offers the copy instead of doing it.
-    const int before = juce::Desktop::getInstance().getNumComponents();
+    // A right click, or Ctrl with the left button as everywhere in the kit, offers the
+    // copy instead of doing it.
+    auto& desktop = juce::Desktop::getInstance();
     const auto onName = panel->rows[2]->name.getBounds().getCentre().toFloat();
-    pointer.click (onName, juce::ModifierKeys::rightButtonModifier);
-    ASSERT_TRUE (pumpUntil ([&] { return juce::Desktop::getInstance().getNumComponents() > before; }));
-    EXPECT_FALSE (panel->isShowingCopied());
-    // Choose its one item from the keyboard.
-    auto* menu = juce::Desktop::getInstance().getComponent (juce::Desktop::getInstance().getNumComponents() - 1);
-    menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
-    menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    EXPECT_TRUE (pumpUntil ([&] { return panel->isShowingCopied(); }));
+    struct Press
+    {
+        const char* name;
+        int button;
+        int keys;
+    };
+    for (const auto& press : { Press { "right button", juce::ModifierKeys::rightButtonModifier, 0 },
+                               Press { "Ctrl + left button", juce::ModifierKeys::leftButtonModifier, juce::ModifierKeys::ctrlModifier } })
+    {
+        SCOPED_TRACE (press.name);
+        juce::SystemClipboard::copyTextToClipboard ("left alone");
+        const int before = desktop.getNumComponents();
+        pointer.click (onName, press.button, press.keys);
+        ASSERT_TRUE (pumpUntil ([&] { return desktop.getNumComponents() > before; }));
+        EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard(), "left alone");
+        // Choose its one item from the keyboard.
+        auto* menu = desktop.getComponent (desktop.getNumComponents() - 1);
+        menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+        menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        EXPECT_TRUE (pumpUntil ([&] { return juce::SystemClipboard::getTextFromClipboard() == panel->getCopyText(); }));
+        EXPECT_TRUE (panel->isShowingCopied());
+        ASSERT_TRUE (pumpUntil ([&] { return desktop.getNumComponents() == before; }));
+    }
 
     // A plain click on the table's text copies.
     ASSERT_TRUE (pumpUntil ([&] { return ! panel->isShowingCopied(); }));

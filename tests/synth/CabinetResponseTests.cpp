@@ -1,7 +1,8 @@
 // Every built-in box, shot by its own microphone on the cap at 5 cm with the horn off,
 // must answer like the loudspeaker it describes: the right low-frequency roll-off for
 // its alignment, a top end that fits its cone size, and no DC. Ported boxes we
-// authored are tuned by the QB3 alignment of their own air volume.
+// authored are tuned by the QB3 alignment of their own air volume, and the neodymium
+// and lightweight boxes reach higher than the classic and plain ones.
 #include "RenderFixtures.h"
 
 #include "synth/Catalogue.h"
@@ -14,6 +15,7 @@
 #include <complex>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -157,6 +159,26 @@ MicSpec capShotHornOff()
     return spec;
 }
 
+// The box's own voice without its microphone's colour: a cardioid with no presence
+// peaks, no top roll-off, no proximity lift and no high-pass near the bass.
+Cab throughFlatMicrophone (Cab cab)
+{
+    cab.micPresenceEq.clear();
+    cab.micTopCornerHz = 0.0;
+    cab.micLowpassHz = 1.0e9;
+    cab.micHighpassHz = 1.0;
+    cab.proximityStrength = 0.0;
+    cab.figure8 = false;
+    return cab;
+}
+
+double median (std::vector<double> values)
+{
+    std::sort (values.begin(), values.end());
+    const std::size_t half = values.size() / 2;
+    return values.size() % 2 == 1 ? values[half] : 0.5 * (values[half - 1] + values[half]);
+}
+
 // Top-end window of each cone size (driver radius in metres), in Hz.
 struct TopEndWindow
 {
@@ -245,4 +267,46 @@ TEST (CabinetResponse, EveryBoxRollsOffLikeALoudspeakerAndPassesNoDc)
                        cab.chamberDrivers * cab.driverVasL / cab.chamberVolumeL, slope, lowEndHz (model), top);
         RecordProperty (look.name, row);
     }
+}
+
+// Neodymium and lightweight boxes carry lighter, stiffer cones than the classic and
+// plain ones (break-up higher, coils rolling off later), so each reaches at least as
+// high as the middle of the classic and plain boxes on the same driver. The rule is
+// about the cones, so every box is heard through one flat microphone: the boxes' own
+// microphones put their presence peaks (the d112's at 4 kHz on the 15-inch boxes)
+// where the response crosses, and would decide it instead.
+TEST (CabinetResponse, LighterConesReachAboveTheClassicAndPlainBoxesOnTheirDriver)
+{
+    enum Family { classic = 0, plain = 2, neo = 3, light = 4 };
+    struct Top
+    {
+        std::string box;
+        float radius;
+        double hz;
+    };
+    std::map<float, std::vector<double>> plainConeTops; // by driver radius
+    std::vector<Top> lighterConeTops;
+    for (const auto& look : panelCatalogue().looks)
+    {
+        if (look.family != classic && look.family != plain && look.family != neo && look.family != light)
+            continue;
+        const Cab cab = throughFlatMicrophone (render_fixtures::builtInCab (look.name, capShotHornOff()));
+        const double top = topEndHz (PowerSpectrum (render (cab, transform, 0), 65536, cab.sampleRate));
+        if (look.family == classic || look.family == plain)
+            plainConeTops[look.driverRadius].push_back (top);
+        else
+            lighterConeTops.push_back ({ look.name, look.driverRadius, top });
+    }
+
+    int checked = 0;
+    for (const auto& top : lighterConeTops)
+    {
+        const auto reference = plainConeTops.find (top.radius);
+        if (reference == plainConeTops.end())
+            continue; // no classic or plain box on this driver
+        SCOPED_TRACE (top.box);
+        ++checked;
+        EXPECT_GE (top.hz, median (reference->second));
+    }
+    EXPECT_EQ (checked, 7); // the 10- and 15-inch neo and light boxes
 }
