@@ -25,8 +25,12 @@ std::optional<juce::Rectangle<int>> storedSize (const juce::String& state)
 }
 
 Window::Window (const juce::String& title)
-    : juce::DocumentWindow (title, juce::Colour (palette::nearBlack), juce::DocumentWindow::allButtons, true)
+    : juce::DocumentWindow (title, juce::Colour (palette::nearBlack), juce::DocumentWindow::allButtons, false)
 {
+    // The native title bar, the resizing and the constrainer each give a window on the
+    // desktop a new native window, and the framework shows each new one at once: they
+    // are all set before the window goes on the desktop, so that one window is ever
+    // mapped.
     setUsingNativeTitleBar (true);
     auto* scaler = new Scaler();
     setContentOwned (scaler, true);
@@ -37,6 +41,7 @@ Window::Window (const juce::String& title)
     shape = std::make_unique<ContentShape> (0, w0, h0);
     shape->setSizeLimits (w0 * 6 / 10, h0 * 6 / 10, w0 * 3, h0 * 3 + 64);
     setConstrainer (shape.get());
+    addToDesktop();
 
     earlierSizes[0] = getLocalBounds();
     const auto* settings = scaler->mainComponent().settingsFile();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ContentShape.h"
+#include "app/TaskbarTitle.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -34,6 +35,7 @@ private:
     // other size is someone's resize and is kept.
     void timerCallback() override;
 
+    TaskbarTitle taskbarTitle { *this };
     std::unique_ptr<ContentShape> shape;
     juce::Rectangle<int> openedSize;
     std::array<juce::Rectangle<int>, 2> earlierSizes;
