@@ -2,6 +2,7 @@
 
 #include "app/ContentShape.h"
 #include "app/TaskbarTitle.h"
+#include "app/XEventPump.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -36,6 +37,7 @@ private:
     void timerCallback() override;
 
     TaskbarTitle taskbarTitle { *this };
+    XEventPump eventPump;
     std::unique_ptr<ContentShape> shape;
     juce::Rectangle<int> openedSize;
     std::array<juce::Rectangle<int>, 2> earlierSizes;
