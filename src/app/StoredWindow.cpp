@@ -76,7 +76,7 @@ std::optional<StoredWindow> readStoredWindow (const juce::String& text)
 
 StoredWindow fittedOnto (StoredWindow window, juce::Rectangle<int> area, int contentWidth, int contentHeight)
 {
-    const auto given = window.frame.value_or (juce::BorderSize<int> (40, 0, 0, 0));
+    const auto given = window.frame.value_or (juce::BorderSize<int> (assumedFrameHeight, 0, 0, 0));
     const juce::BorderSize<int> frame (std::max (0, given.getTop()), std::max (0, given.getLeft()),
                                        std::max (0, given.getBottom()), std::max (0, given.getRight()));
     const int roomWidth = area.getWidth() - frame.getLeftAndRight();

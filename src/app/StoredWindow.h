@@ -30,6 +30,6 @@ std::optional<StoredWindow> readStoredWindow (const juce::String& text);
 // The window fitted onto a display's user area, at the content's aspect as it opens:
 // a content wider than the area holds inside the frame, or too wide for the room's
 // height at that aspect, is narrowed, and the frame is moved inside the area. A frame
-// not stored is taken as a title bar of 40 px.
+// not stored is taken as a title bar of the height allowed before the frame is known.
 StoredWindow fittedOnto (StoredWindow window, juce::Rectangle<int> area, int contentWidth, int contentHeight);
 }

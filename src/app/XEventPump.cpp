@@ -18,11 +18,6 @@ XEventPump::XEventPump()
 #endif
 }
 
-XEventPump::~XEventPump()
-{
-    stopTimer();
-}
-
 void XEventPump::timerCallback()
 {
 #if JUCE_LINUX || JUCE_BSD

@@ -16,7 +16,6 @@ class XEventPump : private juce::Timer
 {
 public:
     XEventPump();
-    ~XEventPump() override;
 
 private:
     void timerCallback() override;
