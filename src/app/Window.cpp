@@ -1,32 +1,21 @@
 #include "app/Window.h"
 
 #include "app/Scaler.h"
+#include "app/StoredWindow.h"
 #include "panel/Palette.h"
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace vantor::app
 {
-namespace
-{
-// The content size a stored window state names ("[fs] x y w h ..."), if any.
-std::optional<juce::Rectangle<int>> storedSize (const juce::String& state)
-{
-    auto tokens = juce::StringArray::fromTokens (state, false);
-    tokens.removeEmptyStrings();
-    const int first = tokens[0].startsWithIgnoreCase ("fs") ? 1 : 0;
-    if (tokens.size() < first + 4 || ! tokens[first + 2].containsOnly ("0123456789")
-        || ! tokens[first + 3].containsOnly ("0123456789"))
-        return std::nullopt;
-    return juce::Rectangle<int> (tokens[first + 2].getIntValue(), tokens[first + 3].getIntValue());
-}
-}
-
 Window::Window (const juce::String& title)
-    : juce::DocumentWindow (title, juce::Colour (palette::nearBlack), juce::DocumentWindow::allButtons, true)
+    : juce::DocumentWindow (title, juce::Colour (palette::nearBlack), juce::DocumentWindow::allButtons, false)
 {
+    // The native title bar, the resizing and the constrainer each give a window on the
+    // desktop a new native window, and the framework shows each new one at once: they
+    // are all set before the window goes on the desktop, so that one window is ever
+    // mapped.
     setUsingNativeTitleBar (true);
     auto* scaler = new Scaler();
     setContentOwned (scaler, true);
@@ -37,16 +26,20 @@ Window::Window (const juce::String& title)
     shape = std::make_unique<ContentShape> (0, w0, h0);
     shape->setSizeLimits (w0 * 6 / 10, h0 * 6 / 10, w0 * 3, h0 * 3 + 64);
     setConstrainer (shape.get());
+    addToDesktop();
 
     earlierSizes[0] = getLocalBounds();
     const auto* settings = scaler->mainComponent().settingsFile();
-    const auto saved = settings != nullptr ? settings->getValue ("window") : juce::String();
-    const bool restored = saved.isNotEmpty() && restoreWindowStateFromString (saved);
+    auto stored = readStoredWindow (settings != nullptr ? settings->getValue ("window") : juce::String());
+    if (stored)
+        if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (stored->bounds))
+            stored = fittedOnto (*stored, display->userArea, w0, h0);
+    const bool restored = stored && restoreWindowStateFromString (stored->toString());
     if (! restored)
         centreWithSize (w0, h0);
     setVisible (true);
 
-    earlierSizes[1] = storedSize (saved).value_or (getLocalBounds());
+    earlierSizes[1] = restored ? stored->bounds.withZeroOrigin() : getLocalBounds();
     int width = getWidth();
     if (auto* peer = getPeer())
         if (const auto frame = peer->getFrameSizeIfPresent())
@@ -56,7 +49,7 @@ Window::Window (const juce::String& title)
             // then takes the side borders off the stored width a second time: the window
             // would come back narrower at every start. The stored width, within the limits.
             if (restored && ! isFullScreen())
-                width = std::clamp (storedSize (saved).value_or (getLocalBounds()).getWidth(),
+                width = std::clamp (stored->bounds.getWidth(),
                                     shape->getMinimumWidth() - frame->getLeftAndRight(),
                                     shape->getMaximumWidth() - frame->getLeftAndRight());
         }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/ContentShape.h"
+#include "app/TaskbarTitle.h"
+#include "app/XEventPump.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -10,10 +12,11 @@
 namespace vantor::app
 {
 // The main window: a native title bar over the Scaler that holds the main component.
-// It opens where the settings file's "window" value left it (else centred at the
-// content's size), keeps to the content's aspect within 60 % to 300 % of that size,
-// and stores its place and size under "window" when it closes, before its content
-// saves the settings file.
+// It opens where the settings file's "window" value left it, fitted onto the display
+// that holds it (else centred at the content's size), as the one native window it has
+// from the start, with a title that taskbars read. It keeps to the content's aspect
+// within 60 % to 300 % of that size, and stores its place and size under "window" when
+// it closes, before its content saves the settings file.
 class Window : public juce::DocumentWindow,
                private juce::Timer
 {
@@ -34,6 +37,8 @@ private:
     // other size is someone's resize and is kept.
     void timerCallback() override;
 
+    TaskbarTitle taskbarTitle { *this };
+    XEventPump eventPump;
     std::unique_ptr<ContentShape> shape;
     juce::Rectangle<int> openedSize;
     std::array<juce::Rectangle<int>, 2> earlierSizes;

@@ -25,7 +25,7 @@ ContentArea MainComponent::windowBoundsOnDisplay() const
         return {};
 
     // Before the window is on screen its frame is not known: allow for a title bar.
-    int frameHeight = 40;
+    int frameHeight = assumedFrameHeight;
     if (auto* window = findParentComponentOfClass<juce::ResizableWindow>())
         if (auto* peer = window->getPeer())
             frameHeight = peer->getFrameSizeIfPresent() ? peer->getFrameSizeIfPresent()->getTopAndBottom() : 0;

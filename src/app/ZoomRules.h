@@ -19,6 +19,9 @@ struct ZoomLevel
 
 inline constexpr std::array<ZoomLevel, 5> zoomLevels { { { 40, 0.75 }, { 41, 1.0 }, { 42, 1.25 }, { 43, 1.5 }, { 44, 2.0 } } };
 
+// The height allowed for a window's frame before the window manager has told it.
+inline constexpr int assumedFrameHeight = 40;
+
 // Content heights a zoom may give.
 inline constexpr int minZoomHeight = 318;
 inline constexpr int maxZoomHeight = 1590;

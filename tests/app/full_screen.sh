@@ -29,7 +29,6 @@ geometry() { xwininfo -id "$wid" | awk '/Absolute upper-left X/ { x = $4 } /Abso
                                        /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }'; }
 frame() { xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //'; }
 state() { xprop -id "$wid" _NET_WM_STATE; }
-# The framework replaces its first window once it switches to the system's title bar.
 shown_window() {
     wid="$(xdotool search --onlyvisible --name "^${title}\$" | tail -n1)"
     [ -n "$wid" ] && [ "$(geometry | cut -d' ' -f3-)" = "960 530" ]

@@ -2,13 +2,15 @@
 # real_window.sh <bass-loftwright> <source folder> [full|once]
 #
 # Starts the built application on an X server of its own with a window manager
-# (openbox), in a temporary home, and waits for its window to be drawn (header and
-# panel not one flat colour).
-#   full: resizes the window through the window manager (the size limits hold; a
+# (openbox), in a temporary home whose stored window numbers no window can take, and
+# waits for its window to be drawn (header and panel not one flat colour). It opens
+# centred at its default size, as the one window the window manager ever saw, and
+# window lists read its title (it is closed by that title).
+#   full: zooms the window from the settings menu (the whole window is drawn),
+#         resizes it through the window manager (the size limits hold; a
 #         relatively wider window shows the content between background bars),
-#         closes it through the window manager and checks the exit code and the
-#         settings it wrote, then starts it again and checks that the same setting
-#         and window size come back.
+#         closes it and checks the exit code and the settings it wrote, then starts
+#         it again and checks that the same setting and window size come back.
 #   once: one start and close, exit code 0 and no sanitizer report (for the
 #         sanitizer builds, where a start costs several seconds).
 # Every external tool runs under a time-out and every wait has a deadline, so a
@@ -31,7 +33,7 @@ fail() {
     exit 1
 }
 
-require_tools Xvfb openbox xdotool wmctrl xwininfo xprop import convert python3 timeout unshare
+require_tools Xvfb openbox xdotool wmctrl xwininfo xprop import convert python3 timeout unshare stdbuf
 
 # --- A display of our own, larger than the largest window, with a window manager.
 start_x_server 3200x2000
@@ -53,11 +55,10 @@ snaps = "".join('<Snap i="%d"/>' % i for i in range(4))
 with open(sys.argv[2], "w", encoding="utf-8") as out:
     out.write('<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="workspace">'
               '<Workspace schema="1" count="4" active="0"><Live><Cabinet state=%s/></Live><Snaps>%s</Snaps>'
-              '</Workspace></VALUE>\n</PROPERTIES>\n' % (quoteattr(state), snaps))
+              '</Workspace></VALUE>\n  <VALUE name="window" val="2147483647 2147483647 2147483647 2147483647"/>'
+              '\n</PROPERTIES>\n' % (quoteattr(state), snaps))
 EOF
 
-# The mapped window only: the framework builds and drops a window of the same title
-# while it sets the window up.
 window_id() { bounded xdotool search --onlyvisible --name "^${title}\$" | head -n1; }
 has_window() { [ -n "$(window_id)" ]; }
 window_or_gone() { has_window || ! kill -0 "$app_pid" 2>/dev/null; }
@@ -82,18 +83,31 @@ window_drawn() {
 
 isolate_instances
 
+# Starts the application and waits for its window to be drawn. Every window the window
+# manager takes on from the start is listed (_NET_CLIENT_LIST), also one that lives only
+# for a moment: there must be only the one.
 start_app() {
+    stdbuf -oL timeout -k 1 60 xprop -root -spy _NET_CLIENT_LIST >"$work/clients" 2>&1 &
+    local spy=$!
+    wait_for 5 test -s "$work/clients" || fail "could not follow the window manager's list of windows"
     "${isolated[@]}" "$app" >"$work/app.log" 2>&1 &
     app_pid=$!
     wait_for 30 window_or_gone || fail "no window titled \"$title\" appeared"
     kill -0 "$app_pid" 2>/dev/null || fail "the application ended before its window appeared"
     wait_for 30 window_drawn || fail "the header and the panel were not drawn"
     wid="$(window_id)"
+    kill "$spy" 2>/dev/null || true
+    wait "$spy" 2>/dev/null || true
+    local windows
+    windows="$(grep -o '0x[0-9a-f]*' "$work/clients" | sort -u | tr '\n' ' ')"
+    [ "$windows" = "$(printf '0x%x ' "$wid")" ] || fail "the window manager saw the windows $windows, not the one window"
 }
 
-# Closes the window through the window manager; the process must end with 0.
+# Closes the window by its title through the window manager, which must list it by that
+# title; the process must end with 0.
 close_app() {
-    bounded wmctrl -i -c "$wid" || fail "the window manager could not close the window"
+    bounded wmctrl -l | grep -qF " $title" || fail "the window manager lists no window titled \"$title\": $(wmctrl -l)"
+    bounded wmctrl -c "$title" || fail "the window manager could not close the window titled \"$title\""
     wait_for 30 sh -c "! kill -0 $app_pid" || fail "the application did not quit after its window was closed"
     local status=0
     wait "$app_pid" || status=$?
@@ -114,7 +128,8 @@ print(ET.tostring(values["workspace"][0], encoding="unicode"))
 EOF
 }
 
-# --- First run: the seeded setting is shown.
+# --- First run: the seeded setting is shown, in a window at its default size, as the
+# stored window numbers are beyond what a window can take.
 start_app
 cp "$work/shot.png" "$work/first.png"
 size="$(size_of "$wid")"
@@ -123,9 +138,21 @@ size="$(size_of "$wid")"
 if [ "$mode" = once ]; then
     close_app
     saved_workspace >/dev/null || fail "after the run"
-    echo "real window: drawn, closed with 0, no sanitizer report"
+    echo "real window: one window at its default size, drawn, closed by its title with 0, no sanitizer report"
     exit 0
 fi
+
+# The settings menu's zoom of 125 %: the window grows to 1201 x 663 and is drawn
+# everywhere, the newly exposed right and bottom included, without the pointer moving.
+bounded xdotool mousemove --window "$wid" 943 17 click 1
+sleep 0.5
+bounded xdotool key Down Down Down Return
+wait_for 10 sh -c "[ \"\$(timeout 5 xwininfo -id $wid | awk '/Width:/ { print \$2 }')\" = 1201 ]" \
+    || fail "the zoom of 125 % did not size the window: $(size_of "$wid")"
+sleep 0.3
+bounded import -silent -window "$wid" "$work/zoom.png"
+is_drawn "$(spread "$work/zoom.png" "240x663+961+0")" || fail "the right of the zoomed window was not drawn"
+is_drawn "$(spread "$work/zoom.png" "961x132+0+531")" || fail "the bottom of the zoomed window was not drawn"
 
 # Limits through the window manager: the client sizes it allows are the window's
 # limits (576 x 318 to 2880 x 1654) less the frame's borders.
@@ -170,6 +197,6 @@ second_workspace="$(saved_workspace)" || fail "after the second run"
 
 if [ -n "${LOFTWRIGHT_SCREENSHOTS:-}" ]; then
     mkdir -p "$LOFTWRIGHT_SCREENSHOTS"
-    cp "$work/first.png" "$work/wide.png" "$LOFTWRIGHT_SCREENSHOTS/"
+    cp "$work/first.png" "$work/zoom.png" "$work/wide.png" "$LOFTWRIGHT_SCREENSHOTS/"
 fi
-echo "real window: drawn, resized within its limits, closed with 0, restored"
+echo "real window: one window, drawn, listed by its title, zoomed and drawn, resized within its limits, closed with 0, restored"
