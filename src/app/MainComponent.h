@@ -58,7 +58,8 @@ class MainComponent : public juce::Component,
 {
 public:
     // Tests give the device manager their own device types before it looks for any,
-    // so that no test opens a sound card.
+    // so that no test opens a sound card. Without them it gets the system's
+    // (audio/SystemDeviceTypes.h).
     using DeviceTypes = std::function<void (juce::AudioDeviceManager&)>;
 
     // standalone: the main window's component (the application's settings file, the
