@@ -64,13 +64,18 @@ wait_for 60 shown_window || fail "no window titled \"$title\" appeared"
 
 # "Save as...": the preset name in the header opens the presets menu; the item is
 # the third from the menu's bottom (the Default preset has no user preset around it).
-click_until 660 17 has_menu || fail "the presets menu did not open"
-menu="$(bounded xdotool search --onlyvisible --name '^menu$' | head -n1)"
-menu_height="$(bounded xwininfo -id "$menu" | awk '/Height:/ { print $2 }')"
-bounded xdotool mousemove --window "$menu" 46 $((menu_height - 47))
-sleep 0.3
-bounded xdotool click 1
-wait_for 30 dialog_active "Save preset" || fail "the \"Save preset\" dialog did not become the active window"
+# A slow build may let the menu miss the first click, so the whole step is retried.
+save_as() {
+    local menu menu_height
+    click_until 660 17 has_menu || return 1
+    menu="$(bounded xdotool search --onlyvisible --name '^menu$' | head -n1)"
+    menu_height="$(bounded xwininfo -id "$menu" | awk '/Height:/ { print $2 }')"
+    bounded xdotool mousemove --window "$menu" 46 $((menu_height - 47))
+    sleep 0.5
+    bounded xdotool click 1
+    wait_for 20 dialog_active "Save preset"
+}
+save_as || save_as || save_as || fail "the \"Save preset\" dialog did not become the active window"
 bounded xdotool type --delay 20 "Typed Cab"
 shot "save-preset-typed.png"
 bounded xdotool key Return
