@@ -4,8 +4,11 @@
 #include "audio/MicAccess.h"
 #include "presets/Places.h"
 
+#include <utility>
+
 // The audio device as the settings file left it, opened without input while the
-// capture permission is still to be asked, and the kept FFT plans.
+// capture permission is still to be asked; what the user is told when it gives no
+// output; and the kept FFT plans.
 namespace vantor::app
 {
 bool namesInputDevice (const juce::XmlElement& saved)
@@ -33,18 +36,41 @@ void MainComponent::restoreAudio()
     if (saved != nullptr && ! micAccessDetermined() && namesInputDevice (*saved))
         outputOnly = withoutInput (*saved);
 
-    auto& devices = engine->deviceManager;
-    devices.initialise (0, 2, outputOnly != nullptr ? outputOnly.get() : saved.get(), true, {}, nullptr);
+    openAudioDevice (outputOnly != nullptr ? outputOnly.get() : saved.get());
     if (outputOnly != nullptr)
     {
         std::weak_ptr<int> token = aliveToken;
         requestMicAccess ([this, token, saved] {
             if (! token.expired())
-                engine->deviceManager.initialise (0, 2, saved.get(), true, {}, nullptr);
+                openAudioDevice (saved.get());
         });
     }
-    devices.addAudioCallback (engine.get());
+    engine->deviceManager.addAudioCallback (engine.get());
     startFftWisdom();
+}
+
+void MainComponent::openAudioDevice (const juce::XmlElement* saved)
+{
+    auto& devices = engine->deviceManager;
+    const auto error = devices.initialise (0, 2, saved, true, {}, nullptr);
+    outputError = engine->hasOutput() ? juce::String() : error.trim();
+
+    // With no device anywhere the manager names no device type, and the audio
+    // settings would show an empty type box with no device list below it.
+    const auto& types = devices.getAvailableDeviceTypes();
+    if (devices.getCurrentAudioDeviceType().isEmpty() && ! types.isEmpty())
+        devices.setCurrentAudioDeviceType (types.getFirst()->getTypeName(), false);
+}
+
+void MainComponent::tellNoOutput()
+{
+    if (std::exchange (toldNoOutput, true))
+        return;
+    const auto reason = outputError.isNotEmpty() ? outputError : juce::String ("No output device was found or chosen.");
+    // Single line breaks: the framework's alert counts blank lines short and would
+    // cut off its button.
+    presetDialogs.warn ("No audio output", "No audio output could be opened, so nothing can be heard.\n" + reason
+                                               + "\nChoose an output device in AUDIO, at the lower right of the window.");
 }
 
 void MainComponent::startFftWisdom()

@@ -31,6 +31,8 @@ void MainComponent::changeListenerCallback (juce::ChangeBroadcaster*)
     seenInputDevice = input;
     if (appeared && samplePlayer && ! engine->isLiveInput())
         useInput (true);
+    if (engine->hasOutput())
+        outputError = {}; // an old reason would be wrong about a later loss
     repaintFooter();
 }
 }

@@ -1,7 +1,39 @@
 #include "app/IrDownload.h"
 
+#include "appkit/FieldFocus.h"
+
 namespace vantor::app
 {
+namespace
+{
+template <typename Wanted>
+Wanted* findWithin (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* found = dynamic_cast<Wanted*> (child))
+            return found;
+        if (auto* found = findWithin<Wanted> (*child))
+            return found;
+    }
+    return nullptr;
+}
+
+// The file-name field of the framework's own save dialog, when that is the one open
+// (a desktop's native dialog has none of ours).
+juce::TextEditor* openFileNameField()
+{
+    auto* dialog = dynamic_cast<juce::FileChooserDialogBox*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+    auto* browser = dialog != nullptr ? findWithin<juce::FileBrowserComponent> (*dialog) : nullptr;
+    if (browser == nullptr)
+        return nullptr;
+    for (auto* child : browser->getChildren())
+        if (auto* field = dynamic_cast<juce::TextEditor*> (child))
+            return field;
+    return nullptr;
+}
+}
+
 DesktopDownloadDialogs::DesktopDownloadDialogs (std::unique_ptr<juce::FileChooser>& heldChooser, juce::Component* over)
     : chooser (heldChooser), owner (over)
 {
@@ -15,6 +47,8 @@ void DesktopDownloadDialogs::chooseTarget (const juce::File& initial, std::funct
     // is asked afterwards, about the file that will be written.
     chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
                           [done = std::move (done)] (const juce::FileChooser& c) { done (c.getResult()); });
+    if (auto* field = openFileNameField())
+        quorvane::appkit::focusOnField (*field);
 }
 
 void DesktopDownloadDialogs::confirmReplace (const juce::File& existing, std::function<void (bool)> done)

@@ -26,6 +26,9 @@ bool MainComponent::playing() const
 
 void MainComponent::switchPlaying()
 {
+    // Without an output nothing may start: it would look like playing and be silent.
+    if (! engine->hasOutput())
+        return tellNoOutput();
     engine->setPlaying (! playing());
     repaintFooter();
 }

@@ -110,7 +110,11 @@ void MainComponent::paint (juce::Graphics& g)
     {
         drawPill (g, font, "OPEN", f.open, false, true);
         if (live || loaded)
-            drawPill (g, font, playing() ? "STOP" : "PLAY", f.play, playing(), true);
+        {
+            const bool audible = engine->hasOutput();
+            const bool sounding = audible && playing();
+            drawPill (g, font, sounding ? "STOP" : "PLAY", f.play, sounding, audible);
+        }
     }
     drawPill (g, font, "AUDIO", f.audio, false, true);
 

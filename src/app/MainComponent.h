@@ -58,7 +58,8 @@ class MainComponent : public juce::Component,
 {
 public:
     // Tests give the device manager their own device types before it looks for any,
-    // so that no test opens a sound card.
+    // so that no test opens a sound card. Without them it gets the system's
+    // (audio/SystemDeviceTypes.h).
     using DeviceTypes = std::function<void (juce::AudioDeviceManager&)>;
 
     // standalone: the main window's component (the application's settings file, the
@@ -176,6 +177,7 @@ private:
     void readSpectrumSetting();
     void wireHeader();
     void restoreAudio();
+    void openAudioDevice (const juce::XmlElement* saved);
     void readDownloadFormat();
     void startFftWisdom();
     void wirePanel();
@@ -187,6 +189,8 @@ private:
     // The footer.
     bool playing() const;
     void switchPlaying();
+    // Says once why nothing can be heard and where to choose an output.
+    void tellNoOutput();
     void repaintFooter();
     void showSamples();
     void showInputs (juce::Rectangle<int> box);
@@ -255,6 +259,10 @@ private:
     // The live input's device at the previous device change: only a device that
     // newly appears takes the source over from a riff or a file.
     juce::String seenInputDevice;
+    // Why the last device opened here left no output (empty when there was no device
+    // to open), and whether the user was told that nothing can be heard.
+    juce::String outputError;
+    bool toldNoOutput = false;
     KeyboardFocusKeeper focusKeeper { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)

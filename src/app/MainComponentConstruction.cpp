@@ -3,6 +3,7 @@
 #include "app/KitConfig.h"
 #include "app/RenderJob.h"
 #include "appkit/EmbeddedTypeface.h"
+#include "audio/SystemDeviceTypes.h"
 #include "panel/Look.h"
 #include "presets/CabinetSnapshot.h"
 #include "presets/Places.h"
@@ -30,6 +31,8 @@ MainComponent::MainComponent (bool isStandalone, DeviceTypes deviceTypes, juce::
     engine = std::make_unique<Engine>();
     if (deviceTypes)
         deviceTypes (engine->deviceManager);
+    else
+        addSystemDeviceTypes (engine->deviceManager, anySocket (jackServerSockets()));
     look().font = quorvane::appkit::appFont;
 
     wirePanel();

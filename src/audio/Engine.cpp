@@ -317,6 +317,12 @@ void Engine::applyInputSelection (bool wanted)
     deviceManager.setAudioDeviceSetup (setup, true);
 }
 
+bool Engine::hasOutput() const
+{
+    auto* device = deviceManager.getCurrentAudioDevice();
+    return device != nullptr && ! device->getActiveOutputChannels().isZero();
+}
+
 juce::String Engine::inputDeviceName() const
 {
     const auto setup = deviceManager.getAudioDeviceSetup();

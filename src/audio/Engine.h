@@ -55,6 +55,9 @@ public:
     void selectLiveInput();
     void applyInputSelection (bool wanted);
 
+    // A device with output channels is open: without one nothing can be heard.
+    bool hasOutput() const;
+
     // The device's input, as the footer and the input list show it.
     juce::String inputDeviceName() const;
     int inputChannelCount() const;

@@ -1,5 +1,7 @@
 #include "presets/PresetDialogs.h"
 
+#include "appkit/FieldFocus.h"
+
 namespace vantor::app
 {
 DesktopPresetDialogs::DesktopPresetDialogs (juce::Component* o) : owner (o) {}
@@ -29,6 +31,7 @@ void DesktopPresetDialogs::askPresetName (const juce::String& initialName,
                                      done (result, typed);
                              }),
                              true);
+    quorvane::appkit::focusOnField (*window->getTextEditor ("name"));
 }
 
 bool DesktopPresetDialogs::revealFolder (const juce::File& folder)

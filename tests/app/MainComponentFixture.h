@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace main_testing
 {
@@ -36,6 +38,19 @@ inline bool pumpUntil (const std::function<bool()>& done, int limitMs = jobLimit
 }
 
 using testing_support::pumpFor;
+
+// The modal alert the component opened, closed; its title and message.
+inline std::optional<std::pair<juce::String, juce::String>> takeAlert()
+{
+    pumpFor (20);
+    auto* alert = dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+    if (alert == nullptr)
+        return std::nullopt;
+    auto result = std::make_pair (alert->getName(), alert->getDescription());
+    alert->exitModalState (0);
+    pumpFor (20);
+    return result;
+}
 
 // Every queued job has run and its posted results have been handled, including the
 // render that a found place starts.

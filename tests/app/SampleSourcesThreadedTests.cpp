@@ -54,19 +54,6 @@ protected:
         const auto& e = main.audioEngine();
         return e.isLiveInput() ? e.inputEnabled() : e.filePlaying();
     }
-
-    // The modal alert the component opened, closed; its title and message.
-    static std::optional<std::pair<juce::String, juce::String>> takeAlert()
-    {
-        pumpFor (20);
-        auto* alert = dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
-        if (alert == nullptr)
-            return std::nullopt;
-        auto result = std::make_pair (alert->getName(), alert->getDescription());
-        alert->exitModalState (0);
-        pumpFor (20);
-        return result;
-    }
 };
 }
 

@@ -45,6 +45,8 @@ public:
     juce::String open (const juce::BigInteger& ins, const juce::BigInteger&, double requestedRate, int) override
     {
         requestedRates.add (requestedRate);
+        if (refusal.isNotEmpty())
+            return refusal;
         active = ins;
         active.setRange (inputs, 4096, false);
         opened = true;
@@ -82,20 +84,27 @@ public:
     int inputs;
     juce::BigInteger active;
     juce::Array<double> requestedRates;
+    juce::String refusal; // what open answers instead of opening, like a busy card
     bool opened = false;
     juce::AudioIODeviceCallback* callback = nullptr;
 };
 
 // Two input devices ("Fake In A" with 8 channels, "Fake In B" with 4) and one
-// output device, all running at `rate`.
+// output device, all running at `rate`; or, unlisted, no devices at all, as on a
+// machine without a sound card.
 class FakeDeviceType : public juce::AudioIODeviceType
 {
 public:
-    explicit FakeDeviceType (double rate = 48000.0) : juce::AudioIODeviceType ("Fake"), rate (rate) {}
+    explicit FakeDeviceType (double rate = 48000.0, const juce::String& typeName = "Fake")
+        : juce::AudioIODeviceType (typeName), rate (rate)
+    {
+    }
 
     void scanForDevices() override {}
     juce::StringArray getDeviceNames (bool wantInputNames) const override
     {
+        if (! listed)
+            return {};
         if (wantInputNames)
             return { "Fake In A", "Fake In B" };
         return { "Fake Out" };
@@ -110,10 +119,13 @@ public:
     {
         const int inputs = inputName == "Fake In A" ? 8 : inputName == "Fake In B" ? 4 : 0;
         lastCreated = new FakeDevice (rate, 256, inputs, 0, inputName.isNotEmpty() ? inputName : outputName);
+        lastCreated->refusal = refusal;
         return lastCreated;
     }
 
     double rate;
+    bool listed = true;
+    juce::String refusal; // handed to every device it makes
     FakeDevice* lastCreated = nullptr; // owned by the device manager
 };
 }
