@@ -3,6 +3,7 @@
 #include "appkit/Migration.h"
 #include "presets/Identity.h"
 #include "presets/Places.h"
+#include "presets/PresetFiles.h"
 #include "presets/PresetText.h"
 #include "presets/Trash.h"
 #include "synth/Description.h"
@@ -40,47 +41,6 @@ juce::String utf8 (const std::string& s)
 juce::String quotedName (const juce::String& name)
 {
     return "\"" + name + "\"";
-}
-
-// Reads a regular file of at most maxUserPresetBytes without following a link or
-// blocking on a special file that took its place since it was listed.
-enum class ReadOutcome { ok, unreadable, skip };
-
-ReadOutcome readPresetFile (const fs::path& path, std::string& bytes)
-{
-    const int fd = ::open (path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ELOOP ? ReadOutcome::skip : ReadOutcome::unreadable;
-    struct stat st {};
-    ReadOutcome outcome = ReadOutcome::ok;
-    if (::fstat (fd, &st) != 0)
-        outcome = ReadOutcome::unreadable;
-    else if (! S_ISREG (st.st_mode) || st.st_size > maxUserPresetBytes)
-        outcome = ReadOutcome::skip;
-    else
-    {
-        bytes.resize (std::size_t (maxUserPresetBytes) + 1);
-        std::size_t filled = 0;
-        while (filled < bytes.size())
-        {
-            const auto n = ::read (fd, bytes.data() + filled, bytes.size() - filled);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-            {
-                outcome = ReadOutcome::unreadable;
-                break;
-            }
-            if (n == 0)
-                break;
-            filled += std::size_t (n);
-        }
-        if (filled > std::size_t (maxUserPresetBytes))
-            outcome = ReadOutcome::skip; // grew since it was listed
-        bytes.resize (outcome == ReadOutcome::ok ? filled : 0);
-    }
-    ::close (fd);
-    return outcome;
 }
 
 // Writes the whole file under a hidden temporary name and renames it over the target,
@@ -154,9 +114,7 @@ std::vector<UserPreset> listUserPresets (const juce::File& folder)
     for (; ! ec && it != fs::directory_iterator(); it.increment (ec))
     {
         const auto& path = it->path();
-        const std::string name = path.filename().string();
-        // Hidden files include an interrupted save's temporary.
-        if (name.empty() || name.front() == '.' || ! name.ends_with (".toml"))
+        if (! presetfiles::listableName (path.filename().string()))
             continue;
         std::error_code statError;
         const auto status = fs::symlink_status (path, statError);
@@ -167,10 +125,11 @@ std::vector<UserPreset> listUserPresets (const juce::File& folder)
             continue;
 
         std::string bytes;
-        if (readPresetFile (path, bytes) == ReadOutcome::skip)
+        struct stat opened {};
+        if (presetfiles::read (AT_FDCWD, path.c_str(), bytes, opened) == presetfiles::ReadOutcome::skip)
             continue;
         const juce::File file (utf8 (path.string()));
-        const auto text = juce::String::createStringFromData (bytes.data(), (int) bytes.size());
+        const auto text = presetfiles::textOf (bytes);
         presets.push_back ({ presetInfo (text, file.getFileNameWithoutExtension()).name, text, file });
     }
 
