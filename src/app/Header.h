@@ -29,12 +29,15 @@ public:
     // empty one is skipped.
     struct Presets
     {
-        std::function<Input()> input;                // what the slot and the popup show
+        std::function<Input()> input;                // what the popup and the steps offer, as it is now
         std::function<void (const Step&)> onStep;    // load Default, a factory or a user preset
         std::function<void()> onSaveAs;
         std::function<void()> onDelete;
         std::function<void()> onRevert;
         std::function<void()> onShowFolder;
+        // What refresh shows: the input with the user presets as last listed, so that
+        // an edit, which changes none of them, reads no preset file. Empty: input.
+        std::function<Input()> inputAsListed;
     };
 
     struct Toolbar

@@ -62,7 +62,9 @@ void Header::refresh()
     cell.redo.setTooltip (historyTooltip ("Redo", status.canRedo, status.redoLabel,
                                           juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier));
 
-    if (presets.input)
+    if (presets.inputAsListed)
+        showPresets (presets.inputAsListed());
+    else if (presets.input)
         showPresets (presets.input());
 }
 

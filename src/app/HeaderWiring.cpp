@@ -75,7 +75,8 @@ Header::Presets MainComponent::headerPresets()
              [this] { presets.savePreset(); },
              [this] { presets.deleteUserPreset(); },
              [this] { presets.revertPreset(); },
-             [this] { presets.showPresetsFolder(); } };
+             [this] { presets.showPresetsFolder(); },
+             [this] { return presets.presetMenuInputAsListed(); } };
 }
 
 void MainComponent::wireHeader()

@@ -3,6 +3,7 @@
 #include "appkit/Migration.h"
 #include "presets/Identity.h"
 #include "presets/Places.h"
+#include "presets/PresetFiles.h"
 #include "presets/PresetText.h"
 #include "presets/Trash.h"
 #include "synth/Description.h"
@@ -40,47 +41,6 @@ juce::String utf8 (const std::string& s)
 juce::String quotedName (const juce::String& name)
 {
     return "\"" + name + "\"";
-}
-
-// Reads a regular file of at most maxUserPresetBytes without following a link or
-// blocking on a special file that took its place since it was listed.
-enum class ReadOutcome { ok, unreadable, skip };
-
-ReadOutcome readPresetFile (const fs::path& path, std::string& bytes)
-{
-    const int fd = ::open (path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ELOOP ? ReadOutcome::skip : ReadOutcome::unreadable;
-    struct stat st {};
-    ReadOutcome outcome = ReadOutcome::ok;
-    if (::fstat (fd, &st) != 0)
-        outcome = ReadOutcome::unreadable;
-    else if (! S_ISREG (st.st_mode) || st.st_size > maxUserPresetBytes)
-        outcome = ReadOutcome::skip;
-    else
-    {
-        bytes.resize (std::size_t (maxUserPresetBytes) + 1);
-        std::size_t filled = 0;
-        while (filled < bytes.size())
-        {
-            const auto n = ::read (fd, bytes.data() + filled, bytes.size() - filled);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-            {
-                outcome = ReadOutcome::unreadable;
-                break;
-            }
-            if (n == 0)
-                break;
-            filled += std::size_t (n);
-        }
-        if (filled > std::size_t (maxUserPresetBytes))
-            outcome = ReadOutcome::skip; // grew since it was listed
-        bytes.resize (outcome == ReadOutcome::ok ? filled : 0);
-    }
-    ::close (fd);
-    return outcome;
 }
 
 // Writes the whole file under a hidden temporary name and renames it over the target,
@@ -154,9 +114,7 @@ std::vector<UserPreset> listUserPresets (const juce::File& folder)
     for (; ! ec && it != fs::directory_iterator(); it.increment (ec))
     {
         const auto& path = it->path();
-        const std::string name = path.filename().string();
-        // Hidden files include an interrupted save's temporary.
-        if (name.empty() || name.front() == '.' || ! name.ends_with (".toml"))
+        if (! presetfiles::listableName (path.filename().string()))
             continue;
         std::error_code statError;
         const auto status = fs::symlink_status (path, statError);
@@ -167,10 +125,11 @@ std::vector<UserPreset> listUserPresets (const juce::File& folder)
             continue;
 
         std::string bytes;
-        if (readPresetFile (path, bytes) == ReadOutcome::skip)
+        struct stat opened {};
+        if (presetfiles::read (AT_FDCWD, path.c_str(), bytes, opened) == presetfiles::ReadOutcome::skip)
             continue;
         const juce::File file (utf8 (path.string()));
-        const auto text = juce::String::createStringFromData (bytes.data(), (int) bytes.size());
+        const auto text = presetfiles::textOf (bytes);
         presets.push_back ({ presetInfo (text, file.getFileNameWithoutExtension()).name, text, file });
     }
 
@@ -226,6 +185,20 @@ bool PresetStore::loadPresetText (const juce::String& text)
 
 Input PresetStore::presetMenuInput()
 {
+    folderChanged = false;
+    return inputFor (library.list (userPresetsFolder()));
+}
+
+Input PresetStore::presetMenuInputAsListed()
+{
+    const auto folder = userPresetsFolder();
+    if (folderChanged || ! library.listed (folder))
+        return presetMenuInput();
+    return inputFor (library.latest());
+}
+
+Input PresetStore::inputFor (std::shared_ptr<const std::vector<UserPresetLibrary::Preset>> users)
+{
     const CatalogueScope scope (host.catalogue());
     Input in;
     const auto& builtIns = builtInPresets();
@@ -235,9 +208,10 @@ Input PresetStore::presetMenuInput()
             in.styles.push_back (builtIns[i].style.toUpperCase().toStdString());
         in.builtIns.push_back ({ std::int32_t (in.styles.size()) - 1, builtIns[i].name.toStdString() });
     }
-    for (const auto& user : listUserPresets (userPresetsFolder()))
+    in.userNames.reserve (users->size());
+    for (const auto& user : *users)
         in.userNames.push_back (user.name.toStdString());
-    shownUserNames = in.userNames;
+    shownUserPresets = std::move (users);
 
     in.current = host.presetStep();
     in.title = menuTitle;
@@ -251,56 +225,61 @@ Input PresetStore::presetMenuInput()
 void PresetStore::choosePreset (const Step& step)
 {
     const CatalogueScope scope (host.catalogue());
-    const auto chosen = [this] (Step s, const juce::String& name) {
-        host.presetStep() = s;
-        host.presetName() = name;
-        host.presetBaseline() = stateToToml (host.currentState());
-    };
-
     const auto& builtIns = builtInPresets();
     if (step.kind == 1)
     {
         host.applyState (defaultState());
-        chosen ({ 1, -1 }, "Default");
+        select ({ 1, -1 }, "Default");
     }
     else if (step.kind == 2 && step.index >= 0 && std::size_t (step.index) < builtIns.size())
     {
         const auto& preset = builtIns[std::size_t (step.index)];
         if (loadPresetText (preset.text))
-            chosen (step, preset.name);
+            select (step, preset.name);
     }
     else if (step.kind == 3 && step.index >= 0)
-    {
-        const auto users = listUserPresets (userPresetsFolder());
-        std::vector<std::string> names;
-        for (const auto& u : users)
-            names.push_back (u.name.toStdString());
-        // The index counts in the menu the user chose from, which may list the folder
-        // as it was: find the preset by the name shown there (the n-th of equal names).
-        const auto& shown = shownUserNames.has_value() ? *shownUserNames : names;
-        if (std::size_t (step.index) < shown.size())
-        {
-            const auto& name = shown[std::size_t (step.index)];
-            const auto nth = std::count (shown.begin(), shown.begin() + step.index, name);
-            const UserPreset* found = nullptr;
-            std::ptrdiff_t seen = 0;
-            for (std::size_t i = 0; i < users.size() && seen <= nth; ++i)
-                if (names[i] == name)
-                {
-                    found = &users[i];
-                    ++seen;
-                }
-            if (found != nullptr)
-            {
-                if (loadPresetText (found->text))
-                    chosen ({ 3, -1 }, found->name);
-                else
-                    dialogs.warn ("Preset not loaded",
-                                  quotedName (found->name) + " is not a bass cabinet this version reads.");
-            }
-        }
-    }
+        chooseUserPreset (std::size_t (step.index));
     host.refreshHeader();
+}
+
+void PresetStore::chooseUserPreset (std::size_t index)
+{
+    // The index counts in the menu the user chose from, which may show the folder as
+    // it was: the preset is the one shown there while its file still bears the name
+    // shown, else the one of that name (the n-th of equal names) in the folder now.
+    const auto shownList = shownUserPresets != nullptr ? shownUserPresets : library.list (userPresetsFolder());
+    const auto& shown = *shownList;
+    if (index >= shown.size())
+        return;
+    const auto name = shown[index].name;
+    auto reading = library.readNow (shown[index]);
+    if (! reading.has_value() || reading->name != name)
+    {
+        auto nth = std::count_if (shown.begin(), shown.begin() + std::ptrdiff_t (index),
+                                  [&name] (const auto& p) { return p.name == name; });
+        reading.reset();
+        const auto listedNow = library.list (userPresetsFolder());
+        for (const auto& user : *listedNow)
+            if (user.name == name && nth-- == 0)
+            {
+                reading = library.readNow (user);
+                break;
+            }
+        if (! reading.has_value() || reading->name != name)
+            return;
+    }
+
+    if (loadPresetText (reading->text))
+        select ({ 3, -1 }, name);
+    else
+        dialogs.warn ("Preset not loaded", quotedName (name) + " is not a bass cabinet this version reads.");
+}
+
+void PresetStore::select (const Step& step, const juce::String& name)
+{
+    host.presetStep() = step;
+    host.presetName() = name;
+    host.presetBaseline() = stateToToml (host.currentState());
 }
 
 std::string PresetStore::savedText (const juce::String& name, const State& state)
@@ -386,9 +365,8 @@ void PresetStore::saveAs (int result, const juce::String& typed)
         dialogs.warn ("Preset not saved", quotedName (name) + " could not be written to " + file.getFullPathName() + ".");
         return;
     }
-    host.presetStep() = { 3, -1 };
-    host.presetName() = name;
-    host.presetBaseline() = stateToToml (host.currentState());
+    folderChanged = true;
+    select ({ 3, -1 }, name);
     host.refreshHeader();
 }
 
@@ -398,9 +376,11 @@ void PresetStore::deleteUserPreset()
         return;
     const auto name = host.presetName();
     bool allMoved = true;
-    for (const auto& user : listUserPresets (userPresetsFolder()))
+    const auto users = library.list (userPresetsFolder());
+    for (const auto& user : *users)
         if (user.name == name && ! moveToTrash (user.file))
             allMoved = false;
+    folderChanged = true;
     if (allMoved)
         host.presetStep().kind = 0;
     else

@@ -2,6 +2,7 @@
 
 #include "appkit/PresetMenu.h"
 #include "presets/PresetDialogs.h"
+#include "presets/UserPresetLibrary.h"
 #include "synth/Catalogue.h"
 #include "synth/State.h"
 
@@ -41,7 +42,8 @@ juce::File userPresetsFolder();
 
 // The regular "*.toml" files directly in the folder (no symbolic links, hidden files,
 // special files or files over maxUserPresetBytes), sorted by name in natural order
-// without regard to case. A file that cannot be read lists with empty text.
+// without regard to case. A file that cannot be read lists with empty text. Reads
+// every file; the preset store keeps its listing in a UserPresetLibrary instead.
 std::vector<UserPreset> listUserPresets (const juce::File& folder);
 
 // The `name` and `style` strings of a preset text; the fallback name and no style
@@ -85,7 +87,12 @@ public:
     // Applies the text's setting when it is valid; true when it did.
     bool loadPresetText (const juce::String& text);
 
+    // What the preset menu offers, the presets folder listed again.
     quorvane::appkit::presetmenu::Input presetMenuInput();
+    // The same with the user presets as last listed: the folder is listed only the
+    // first time, when it moved, and after this store saved or deleted a preset. An
+    // edit changes nothing a listing shows, so the header's refreshes use this.
+    quorvane::appkit::presetmenu::Input presetMenuInputAsListed();
     void choosePreset (const quorvane::appkit::presetmenu::Step& step);
     void savePreset();
     void deleteUserPreset();
@@ -101,13 +108,20 @@ public:
     static juce::File fileFor (const juce::File& folder, const juce::String& name);
 
 private:
+    quorvane::appkit::presetmenu::Input inputFor (std::shared_ptr<const std::vector<UserPresetLibrary::Preset>> users);
+    void chooseUserPreset (std::size_t index);
+    // The preset the current setting came from.
+    void select (const quorvane::appkit::presetmenu::Step& step, const juce::String& name);
     void saveAs (int result, const juce::String& typed);
 
     PresetHost& host;
     PresetDialogs& dialogs;
-    // The user preset names of the latest menu input: a step from a menu shown before
-    // the folder changed still names the preset the user saw.
-    std::optional<std::vector<std::string>> shownUserNames;
+    UserPresetLibrary library;
+    // This store saved or deleted a preset since the latest listing.
+    bool folderChanged = false;
+    // The user presets of the latest menu input: a step from a menu shown before the
+    // folder changed still names the preset the user saw.
+    std::shared_ptr<const std::vector<UserPresetLibrary::Preset>> shownUserPresets;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PresetStore)
 };

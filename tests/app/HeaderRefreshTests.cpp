@@ -204,6 +204,33 @@ TEST_F (HeaderTest, AnArrowStepToAUserPresetNamesThePresetTheSlotShowed)
     EXPECT_EQ (presets.steps, (std::vector<Step> { { 3, 2 } }));
 }
 
+TEST_F (HeaderTest, RefreshesShowTheInputAsListedWhileStepsAskForItAsItIsNow)
+{
+    int asListed = 0;
+    auto callbacks = presets.callbacks();
+    callbacks.inputAsListed = [this, &asListed] {
+        ++asListed;
+        auto in = presets.input;
+        in.userNames = { "Mellow" }; // listed before "Tight" was saved
+        return in;
+    };
+    Header header (live.history, std::move (callbacks), {});
+    header.setSize (960, Header::fullHeight);
+    EXPECT_EQ (asListed, 1);
+
+    // An edit looks at no preset file.
+    live.edit (2);
+    header.refresh();
+    EXPECT_EQ (presets.inputs, 0);
+    EXPECT_EQ (asListed, 2);
+    EXPECT_EQ (header.bar.presetSlot.input.userNames, std::vector<std::string> { "Mellow" });
+
+    // A step asks once for the presets as they are now: back from Default is "Tight".
+    header.stepPreset (-1);
+    EXPECT_EQ (presets.inputs, 1);
+    EXPECT_EQ (presets.steps, (std::vector<Step> { { 3, 1 } }));
+}
+
 TEST_F (HeaderTest, EmptyPresetCallbacksAreSkipped)
 {
     const auto header = std::make_unique<Header> (live.history, Header::Presets {}, Header::Toolbar {});

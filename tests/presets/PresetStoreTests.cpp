@@ -271,6 +271,46 @@ TEST (PresetStore, AChoiceFromAnOlderMenuLoadsThePresetItShowed)
     EXPECT_TRUE (w.dialogs.warnings.empty());
 }
 
+TEST (PresetStore, TheInputAsListedListsTheFolderOnlyWhenItMayHaveChanged)
+{
+    StoreWorld w;
+    w.write ("m.toml", presetFile ("name = \"Mellow\"\n", otherState (0.1)));
+    w.write ("t.toml", presetFile ("name = \"Tight\"\n", otherState (0.2)));
+    const std::vector<std::string> listed { "Mellow", "Tight" };
+    EXPECT_EQ (w.store.presetMenuInputAsListed().userNames, listed); // the first time
+
+    // A preset added behind the store's back shows when the menu or a step lists the
+    // folder, not in the header's refreshes, nor when a listed preset is chosen.
+    w.write ("a.toml", presetFile ("name = \"Added\"\n", otherState (0.3)));
+    EXPECT_EQ (w.store.presetMenuInputAsListed().userNames, listed);
+    w.store.choosePreset ({ 3, 1 });
+    EXPECT_EQ (w.host.name, "Tight");
+    EXPECT_EQ (w.store.presetMenuInputAsListed().userNames, listed);
+    EXPECT_EQ (w.store.presetMenuInput().userNames, (std::vector<std::string> { "Added", "Mellow", "Tight" }));
+
+    // A save lists the folder again.
+    w.write ("b.toml", presetFile ("name = \"Behind\"\n", otherState (0.4)));
+    w.store.savePreset();
+    w.dialogs.answer (1, "Saved");
+    EXPECT_EQ (w.store.presetMenuInputAsListed().userNames,
+               (std::vector<std::string> { "Added", "Behind", "Mellow", "Saved", "Tight" }));
+}
+
+TEST (PresetStore, AChoiceWhoseFileNamesAnotherPresetNowLoadsThePresetOfTheNameShown)
+{
+    StoreWorld w;
+    w.write ("m.toml", presetFile ("name = \"Mellow\"\n", otherState (0.1)));
+    w.write ("t.toml", presetFile ("name = \"Tight\"\n", otherState (0.2)));
+    const auto shown = w.store.presetMenuInput();
+
+    // While the menu is open m.toml takes another name and n.toml takes "Mellow".
+    w.write ("m.toml", presetFile ("name = \"Moved\"\n", otherState (0.3)));
+    w.write ("n.toml", presetFile ("name = \"Mellow\"\n", otherState (0.4)));
+    w.store.choosePreset ({ 3, 0 });
+    EXPECT_EQ (w.host.name, "Mellow");
+    EXPECT_EQ (w.host.state, otherState (0.4));
+}
+
 TEST (PresetStore, SaveWritesTheNamedPresetWithCrLf)
 {
     StoreWorld w;
