@@ -21,7 +21,8 @@ inline constexpr const char* downloadFormat = "downloadFormat";
 inline constexpr juce::int64 maxSettingsFileBytes = 4 * 1024 * 1024;
 
 // The XML document only when the text is one whole document that parses without any
-// error: the framework's parser takes a document cut short for as much as it got.
+// error: the framework's parser takes a document cut short for as much as it got. A
+// text nested too deep for the parser (xmlNestsWithin) is not given to it.
 std::unique_ptr<juce::XmlElement> parseWholeXml (const juce::String& text);
 
 // XML storage, written back 3 s after a change, named for the product.
@@ -31,7 +32,8 @@ juce::PropertiesFile::Options settingsOptions();
 juce::File settingsFileLocation();
 
 // True for a regular file of at most maxSettingsFileBytes that parses whole as the
-// framework's XML settings document.
+// framework's XML settings document, well-formed UTF-8 (or UTF-16), whose values the
+// framework's XML reader can also take when it saves the file.
 bool isReadableSettingsFile (const juce::File& file);
 
 // The settings file at `file`. A file there that is not a readable settings file is

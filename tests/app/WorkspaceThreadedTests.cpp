@@ -107,6 +107,8 @@ TEST_F (WorkspaceThreaded, AnythingElseGivesTheDefaultWithEmptyRegisters)
         { "another tree", "<Preset><Live><Cabinet state=\"x\"/></Live></Preset>" },
         { "an empty live setting", liveless },
         { "a newer schema", workspaceText (blended (0.6), 2, { { 0, blended (0.1) } }, 2) },
+        { "nested too deep for the framework's reader",
+          "<Workspace schema=\"1\"><Live>" + juce::String::repeatedString ("<b>", 100000) + "</Live></Workspace>" },
     };
     for (const auto& [name, text] : cases)
     {
