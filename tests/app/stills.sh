@@ -114,12 +114,13 @@ if [ "$mode" = once ]; then
     exit 0
 fi
 
-# --- Followed by "--x", with VANTOR_SHOTS naming a missing folder: two failures,
-# everything else written.
-status="$(VANTOR_SHOTS="$work/missing" run "$work/b" --stills --x)"
+# --- Followed by "--x", with VANTOR_SHOTS naming a missing folder, "~" of the working
+# folder (not the home folder): two failures, everything else written.
+status="$(VANTOR_SHOTS="~" run "$work/b" --stills --x)"
 [ "$status" = 2 ] || fail "a missing VANTOR_SHOTS folder gave exit code $status, not 2"
 check_set "$work/b/stills"
-[ ! -e "$work/missing" ] || fail "the missing VANTOR_SHOTS folder was made"
+[ ! -e "$work/b/~" ] || fail "the missing VANTOR_SHOTS folder was made"
+[ ! -e "$HOME/after-editor.png" ] || fail "VANTOR_SHOTS=~ wrote into the home folder"
 
 # --- A relative folder, with VANTOR_SHOTS naming an existing one.
 mkdir -p "$work/shots"
