@@ -88,6 +88,25 @@ std::unique_ptr<juce::PropertiesFile> openSettingsFile (const juce::File& file)
     return std::make_unique<juce::PropertiesFile> (file, settingsOptions());
 }
 
+void keepAside (juce::PropertySet& settings, const juce::String& key, const juce::String& text)
+{
+    // Saving gives every value to the framework's XML reader; a settings file that was
+    // read holds no text it cannot take.
+    if (! xmlNestsWithin (text.toRawUTF8()))
+        return;
+    for (int n = 1;; ++n)
+    {
+        const auto name = n == 1 ? key : key + " " + juce::String (n);
+        if (settings.getValue (name) == text)
+            return;
+        if (! settings.containsKey (name))
+        {
+            settings.setValue (name, text);
+            return;
+        }
+    }
+}
+
 void Settings::open (bool standalone)
 {
     if (standalone)
