@@ -11,10 +11,17 @@ namespace vantor::app
 {
 namespace
 {
-// The blanks the reader skips: its byte test is space and tab to carriage return.
+// The blanks the reader skips in any locale: space, and tab to carriage return.
 bool isBlank (char c)
 {
     return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// What the reader's white space test (the C library's, in the user's locale) may take
+// for a blank besides: the separators 0x1C to 0x1F and non-ASCII characters.
+bool mayBeBlank (char c)
+{
+    return isBlank (c) || (c >= '\x1C' && c <= '\x1F') || static_cast<unsigned char> (c) >= 0x80;
 }
 
 // The ASCII characters of the reader's names. It takes some non-ASCII letters too,
@@ -23,11 +30,6 @@ bool isNameChar (char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == ':'
         || c == '.';
-}
-
-bool isNonAscii (char c)
-{
-    return static_cast<unsigned char> (c) >= 0x80;
 }
 
 bool isHexDigit (char c)
@@ -51,8 +53,8 @@ public:
     explicit Scan (std::string_view t) : text (t) {}
 
     // Before the root: blanks, comments and processing instructions (the XML
-    // declaration among them). Any non-ASCII character counts as blank here, as the
-    // reader may take it for white space in the user's locale.
+    // declaration among them). Whatever the reader may take for a blank counts as one
+    // here. Inside the root, the scan refuses those where the reader would skip them.
     Next prolog() { return skipBlanks (true); }
 
     bool atElement() const { return text[at] == '<'; }
@@ -123,11 +125,11 @@ private:
 
     // What the reader passes over as white space: blanks, comments and processing
     // instructions, also between the parts of a tag.
-    Next skipBlanks (bool nonAsciiToo = false)
+    Next skipBlanks (bool everyPossibleBlank = false)
     {
         for (;;)
         {
-            while (at < text.size() && (isBlank (text[at]) || (nonAsciiToo && isNonAscii (text[at]))))
+            while (at < text.size() && (everyPossibleBlank ? mayBeBlank (text[at]) : isBlank (text[at])))
                 ++at;
             Next next = Next::more;
             if (startsWith ("<!--"))

@@ -85,6 +85,7 @@ TEST (XmlNesting, TooDeepIsRefusedHoweverItIsWritten)
         "<a x='\"'>" + deep + "<c y='\"'/></a>",
         "<a><![CDATA[ ]]>" + deep + "</a>",
         "<a><?pi ?> " + deep + "</a>",
+        "\x1C\xE3\x80\x80" + deep, // what the reader may skip as white space, in some locale
     };
     for (const auto& text : cases)
         EXPECT_FALSE (xmlNestsWithin (text)) << text.substr (0, 40);
