@@ -1,6 +1,7 @@
 #include "appkit/UpdateCheckerAnswers.h"
 
 #include "appkit/JsonReader.h"
+#include "appkit/JsonSyntax.h"
 #include "appkit/ReleaseLinks.h"
 #include "appkit/ReleaseNotes.h"
 #include "toml/Utf8.h"
@@ -28,31 +29,6 @@ juce::String fromUtf8 (std::string_view text)
 bool isKind (const JsonValue* v, JsonValue::Kind kind)
 {
     return v != nullptr && v->kind == kind;
-}
-
-// The deepest nesting of arrays and objects in a JSON text, strings skipped.
-int nestingDepth (std::string_view text)
-{
-    int depth = 0, deepest = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i)
-    {
-        const char c = text[i];
-        if (inString)
-        {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        }
-        else if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{')
-            deepest = std::max (deepest, ++depth);
-        else if (c == ']' || c == '}')
-            --depth;
-    }
-    return deepest;
 }
 
 bool flag (const juce::var& release, const char* name)
@@ -126,7 +102,7 @@ Result readMakerAnswer (const UpdateChecker::Config& config, std::string_view bo
 Result readGitHubAnswer (const UpdateChecker::Config& config, std::string_view body)
 {
     body = body.substr (0, body.find ('\0'));
-    if (! toml::isWellFormedUtf8 (body) || nestingDepth (body) > maxGitHubNesting)
+    if (! toml::isWellFormedUtf8 (body) || ! isStrictJson (body, maxGitHubNesting))
         return unusable();
     const auto answer = juce::JSON::parse (fromUtf8 (body));
 

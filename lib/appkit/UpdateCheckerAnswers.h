@@ -10,6 +10,8 @@ namespace quorvane::appkit::updatecheck
 {
 // GitHub answers nested deeper than this are refused unread: the framework's JSON
 // parser recurses once per level and would overflow the thread's stack on a deep one.
+// So are answers that are not strict JSON (isStrictJson), whose nesting the parser may
+// read otherwise.
 inline constexpr int maxGitHubNesting = 64;
 
 // The maker's endpoint, a complete body: one strict flat object with "schema" 1, a

@@ -18,11 +18,11 @@ namespace quorvane::appkit::updatecheck
 {
 namespace
 {
-// The running version as the endpoint receives it: three plain numbers.
+// The running version as the endpoint receives it: the three numbers it begins with,
+// so a build named "0.6.2-dirty" is asked about as 0.6.2.
 juce::String normalisedVersion (const juce::String& version)
 {
-    const auto text = version.toStdString();
-    const auto numbers = isValidVersion (text) ? parseVersion (text) : VersionNumbers {};
+    const auto numbers = parseVersion (version.toStdString());
     return juce::String (numbers[0]) + "." + juce::String (numbers[1]) + "." + juce::String (numbers[2]);
 }
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the update answer's strict JSON reader and notes cleaning with their libFuzzer
-# target (clang, address and undefined-behaviour sanitizers) and runs it for a bounded
-# time. These sources need no JUCE, so the build takes seconds.
+# Builds the update answer's strict JSON reader, JSON grammar check and notes cleaning
+# with their libFuzzer target (clang, address and undefined-behaviour sanitizers) and
+# runs it for a bounded time. These sources need no JUCE, so the build takes seconds.
 # JSON_FUZZ_SECONDS sets the run time (default 30).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -12,7 +12,7 @@ mkdir -p "$out/corpus"
 clang++ -std=c++20 -O1 -g -fno-omit-frame-pointer \
     -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
     -Ilib \
-    lib/appkit/JsonReader.cpp lib/appkit/ReleaseNotes.cpp lib/appkit/ReleaseLinks.cpp \
+    lib/appkit/JsonReader.cpp lib/appkit/JsonSyntax.cpp lib/appkit/ReleaseNotes.cpp lib/appkit/ReleaseLinks.cpp \
     lib/appkit/Version.cpp lib/toml/Utf8.cpp tests/appkit/fuzz/JsonFuzz.cc \
     -o "$out/json_fuzz"
 

@@ -75,7 +75,8 @@ public:
     // Makes the State current: shows it on the panel, renders it, refreshes the header.
     void applyState (const State& s) override;
     // Restores the compare registers and the live setting from the saved "workspace"
-    // text; anything unusable gives the Default setting with empty registers.
+    // text; anything unusable gives the Default setting with empty registers, and the
+    // text is kept in the settings under "workspaceUnreadable" (keepAside).
     void restoreWorkspace (const juce::String& text);
 
     // Queues a render of the State. A preview (a drag step) does not make it current

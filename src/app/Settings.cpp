@@ -1,5 +1,6 @@
 #include "app/Settings.h"
 
+#include "app/XmlNesting.h"
 #include "appkit/Migration.h"
 #include "presets/Places.h"
 
@@ -9,6 +10,8 @@ namespace vantor::app
 {
 std::unique_ptr<juce::XmlElement> parseWholeXml (const juce::String& text)
 {
+    if (! xmlNestsWithin (text.toRawUTF8()))
+        return nullptr;
     juce::XmlDocument document (text);
     auto element = document.getDocumentElement();
     if (element == nullptr || document.getLastParseError().isNotEmpty())
@@ -47,8 +50,28 @@ bool isReadableSettingsFile (const juce::File& file)
     const auto size = fs::file_size (path, error);
     if (error || size > std::uintmax_t (maxSettingsFileBytes))
         return false;
-    const auto document = parseWholeXml (file.loadFileAsString());
-    return document != nullptr && document->hasTagName ("PROPERTIES");
+
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes))
+        return false;
+    // Decoded as the framework decodes a file it reads as text. Its XML reader takes a
+    // UTF-8 file's bytes as they are, though, where that text differs: bytes that are
+    // not well-formed UTF-8 are decoded as Windows-1252 here.
+    const auto* data = static_cast<const char*> (bytes.getData());
+    const bool utf16 = bytes.getSize() >= 2
+                       && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (data)
+                           || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (data));
+    if (! utf16 && ! juce::CharPointer_UTF8::isValidString (data, int (bytes.getSize())))
+        return false;
+
+    const auto document = parseWholeXml (juce::String::createStringFromData (data, int (bytes.getSize())));
+    if (document == nullptr || ! document->hasTagName ("PROPERTIES"))
+        return false;
+    // Saving parses every value again, to store one that is XML as elements.
+    for (const auto* value : document->getChildWithTagNameIterator ("VALUE"))
+        if (! xmlNestsWithin (value->getStringAttribute ("val").toRawUTF8()))
+            return false;
+    return true;
 }
 
 std::unique_ptr<juce::PropertiesFile> openSettingsFile (const juce::File& file)
@@ -63,6 +86,25 @@ std::unique_ptr<juce::PropertiesFile> openSettingsFile (const juce::File& file)
             return std::make_unique<juce::PropertiesFile> (juce::File(), settingsOptions());
     }
     return std::make_unique<juce::PropertiesFile> (file, settingsOptions());
+}
+
+void keepAside (juce::PropertySet& settings, const juce::String& key, const juce::String& text)
+{
+    // Saving gives every value to the framework's XML reader; a settings file that was
+    // read holds no text it cannot take.
+    if (! xmlNestsWithin (text.toRawUTF8()))
+        return;
+    for (int n = 1;; ++n)
+    {
+        const auto name = n == 1 ? key : key + " " + juce::String (n);
+        if (settings.getValue (name) == text)
+            return;
+        if (! settings.containsKey (name))
+        {
+            settings.setValue (name, text);
+            return;
+        }
+    }
 }
 
 void Settings::open (bool standalone)

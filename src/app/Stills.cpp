@@ -175,7 +175,7 @@ int MainComponent::writeStills (const juce::File& folder)
         if (shots.isNotEmpty())
         {
             // That folder is not made: a missing one counts both pictures as failed.
-            const auto second = juce::File::getCurrentWorkingDirectory().getChildFile (shots);
+            const auto second = stills::folderNamed (shots, juce::File::getCurrentWorkingDirectory());
             main.applyState (defaultState());
             writer.png (second.getChildFile ("after-editor.png"), main.createComponentSnapshot (main.getLocalBounds(), true, 1.0f));
             main.versionBadge.showAbout();

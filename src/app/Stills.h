@@ -18,9 +18,12 @@
 // is made.
 namespace vantor::app::stills
 {
+// A folder named on the command line or in the environment: an absolute path as it
+// is, anything else the path below the working folder, "~" a name like any other.
+juce::File folderNamed (const juce::String& name, const juce::File& workingFolder);
+
 // The output folder the command line names: the argument after the first "--stills",
-// unless there is none or it begins with "--" ("stills" then), taken from the working
-// folder unless it is an absolute path.
+// unless there is none or it begins with "--" ("stills" then), as folderNamed finds it.
 juce::File outputFolder (const juce::StringArray& arguments, const juce::File& workingFolder);
 
 // The settings pictured beside the Default one.

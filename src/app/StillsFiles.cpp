@@ -11,11 +11,19 @@
 // and the microphone icons as files.
 namespace vantor::app::stills
 {
+juce::File folderNamed (const juce::String& name, const juce::File& workingFolder)
+{
+    if (name.startsWithChar ('/'))
+        return juce::File (name);
+    // Joined as one literal path: getChildFile would take a leading "~" for a home
+    // folder, and "~name" for another user's.
+    return juce::File (juce::File::addTrailingSeparator (workingFolder.getFullPathName()) + name);
+}
+
 juce::File outputFolder (const juce::StringArray& arguments, const juce::File& workingFolder)
 {
     const auto given = arguments[arguments.indexOf ("--stills") + 1]; // past the end: empty
-    const auto name = given.isEmpty() || given.startsWith ("--") ? juce::String ("stills") : given;
-    return workingFolder.getChildFile (name);
+    return folderNamed (given.isEmpty() || given.startsWith ("--") ? juce::String ("stills") : given, workingFolder);
 }
 
 std::vector<BoxStill> boxStills()

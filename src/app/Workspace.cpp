@@ -23,6 +23,10 @@ void MainComponent::restoreWorkspace (const juce::String& text)
     }
     if (! restored)
     {
+        // At exit the Default's workspace takes the place of this text: a newer
+        // version's registers are kept aside rather than lost.
+        if (text.trim().isNotEmpty())
+            keepAside (*settings.file, settingsKeys::workspaceUnreadable, text);
         applyState (defaultState());
         history->reset();
     }

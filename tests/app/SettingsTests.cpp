@@ -17,6 +17,18 @@ namespace
 {
 namespace fs = std::filesystem;
 
+// 100,000 levels, under 1 MB of elements: deep enough to overflow the stack of the
+// framework's XML reader.
+std::string nestedTooDeep (const std::string& open, const std::string& close, int levels = 100000)
+{
+    std::string text;
+    for (int i = 0; i < levels; ++i)
+        text += open;
+    for (int i = 0; i < levels; ++i)
+        text += close;
+    return text;
+}
+
 struct SettingsFolder : ::testing::Test
 {
     testing_support::TempHome tmp;
@@ -40,11 +52,15 @@ struct SettingsFolder : ::testing::Test
 
 TEST_F (SettingsFolder, AReadableFileIsReadAsItIs)
 {
-    writeFile (path, validFile ("<Workspace/>"));
-    const auto file = openSettingsFile (fileAt (path));
-    EXPECT_EQ (file->getValue ("workspace"), "<Workspace/>");
-    EXPECT_FALSE (file->getBoolValue ("spectrum", true));
-    EXPECT_EQ (namesIn (folder), std::vector<std::string> { "Bass Loftwright.settings" });
+    // With a byte order mark too, which the framework's reader passes over.
+    for (const std::string start : { "", "\xEF\xBB\xBF" })
+    {
+        writeFile (path, start + validFile ("<Workspace/>"));
+        const auto file = openSettingsFile (fileAt (path));
+        EXPECT_EQ (file->getValue ("workspace"), "<Workspace/>");
+        EXPECT_FALSE (file->getBoolValue ("spectrum", true));
+        EXPECT_EQ (namesIn (folder), std::vector<std::string> { "Bass Loftwright.settings" });
+    }
 }
 
 TEST_F (SettingsFolder, AMissingFileGivesEveryDefault)
@@ -63,6 +79,10 @@ TEST_F (SettingsFolder, AnUnreadableFileIsNotReadAndIsKeptAside)
 {
     using namespace std::string_literals;
     const auto valid = validFile ("<Workspace/>");
+    const auto deep = nestedTooDeep ("<b>", "</b>");
+    // Far fewer levels in a value: the framework takes seconds for long ones full of
+    // entities, and the value is refused from 257 levels on.
+    const auto escapedDeep = nestedTooDeep ("&lt;b&gt;", "&lt;/b&gt;", 1000);
     const std::vector<std::pair<const char*, std::string>> cases {
         { "not XML", "this is not a settings file" },
         { "another root", "<?xml version=\"1.0\"?>\n<SETTINGS><VALUE name=\"spectrum\" val=\"0\"/></SETTINGS>" },
@@ -70,6 +90,12 @@ TEST_F (SettingsFolder, AnUnreadableFileIsNotReadAndIsKeptAside)
         { "binary, cut short", "PROP\x02\0\0\0spectrum\0" "0\0workspace\0<Works"s },
         { "too large", valid.substr (0, valid.size() - 14) + std::string (5 << 20, ' ') + "</PROPERTIES>\n" },
         { "empty", "" },
+        { "nested too deep", "<PROPERTIES><VALUE name=\"workspace\">" + deep + "</VALUE></PROPERTIES>" },
+        { "a value nested too deep", "<PROPERTIES><VALUE name=\"audio\" val=\"" + escapedDeep + "\"/></PROPERTIES>" },
+        // The framework reads the file's bytes, where "\xE1" swallows "<!" and the
+        // comment that would hide the nesting is none.
+        { "not UTF-8", "<PROPERTIES>\xE1<!--" + deep + "--></PROPERTIES>" },
+        { "one the framework's reader never ends", "<PROPERTIES><?pi?>text</PROPERTIES>" },
     };
     for (const auto& [name, bytes] : cases)
     {
@@ -115,6 +141,13 @@ TEST_F (SettingsFolder, AFailedWriteLeavesThePreviousFileIntact)
 
     EXPECT_TRUE (file->save()); // room again: the new value goes in whole
     EXPECT_EQ (openSettingsFile (fileAt (path))->getValue ("workspace").length(), 48000);
+}
+
+// The "workspace" and "audio" values are parsed through the same guard.
+TEST (Settings, AnXmlTextTooDeepIsNotParsed)
+{
+    EXPECT_EQ (vantor::app::parseWholeXml (nestedTooDeep ("<b>", "</b>")), nullptr);
+    EXPECT_NE (vantor::app::parseWholeXml ("<DEVICESETUP deviceType=\"ALSA\"/>"), nullptr);
 }
 
 TEST (Settings, TheApplicationsFileLivesInTheMakersConfigFolder)

@@ -97,6 +97,36 @@ TEST_F (StandaloneThreaded, ACorruptSettingsFileStartsOnTheDefaultsAndIsKeptAsid
     EXPECT_TRUE (readSetting ("workspace").startsWith ("<Workspace"));
 }
 
+// A newer version's workspace starts this one on the Default, whose workspace is
+// saved in its place at exit: the newer one is kept aside, and so is a later one
+// beside it, while one kept already is not kept twice.
+TEST_F (StandaloneThreaded, AWorkspaceNotRestoredIsKeptAside)
+{
+    const auto runWithWorkspace = [this] (const juce::String& text) {
+        writeSettings ("workspace", text);
+        const auto asRead = readSetting ("workspace");
+        {
+            const auto main = make (true);
+            EXPECT_EQ (main->currentState(), vantor::defaultState());
+            EXPECT_TRUE (settle (*main));
+        }
+        EXPECT_NE (readSetting ("workspace"), asRead);
+        return asRead;
+    };
+    const auto newer = [] (int active) {
+        return "<Workspace schema=\"2\" count=\"4\" active=\"" + juce::String (active)
+               + "\"><Live><Cabinet state=\"x\"/></Live><Snaps><Snap i=\"0\"/></Snaps></Workspace>";
+    };
+
+    const auto first = runWithWorkspace (newer (1));
+    EXPECT_EQ (readSetting ("workspaceUnreadable"), first);
+    const auto second = runWithWorkspace (newer (2));
+    EXPECT_EQ (readSetting ("workspaceUnreadable"), first);
+    EXPECT_EQ (readSetting ("workspaceUnreadable 2"), second);
+    runWithWorkspace (newer (1));
+    EXPECT_EQ (readSetting ("workspaceUnreadable 3"), "");
+}
+
 TEST_F (StandaloneThreaded, StoredDownloadFormatsAreTakenOnlyWhenValid)
 {
     const std::vector<std::pair<const char*, const char*>> cases {

@@ -27,11 +27,23 @@ TEST (Stills, TheFolderFollowsTheArgumentAfterStills)
                            Case { { "--stills", "shots/today" }, "/work/here/shots/today" },
                            Case { { "--stills", "/tmp/abs" }, "/tmp/abs" },
                            Case { { "-v", "--stills", "out", "--stills", "other" }, "/work/here/out" },
-                           Case { { "--stills", "-x" }, "/work/here/-x" } })
+                           Case { { "--stills", "-x" }, "/work/here/-x" },
+                           Case { { "--stills", "~" }, "/work/here/~" },
+                           Case { { "--stills", "~/shots" }, "/work/here/~/shots" },
+                           Case { { "--stills", "~root" }, "/work/here/~root" } })
     {
         SCOPED_TRACE (c.arguments.joinIntoString (" "));
         EXPECT_EQ (stills::outputFolder (c.arguments, cwd).getFullPathName(), c.folder);
     }
+}
+
+// The second folder, named in the environment, is found the same way.
+TEST (Stills, ATildeNamesAFolderOfThatNameNotAHome)
+{
+    const juce::File cwd ("/work/here");
+    for (const auto& [name, folder] : { std::pair { "~", "/work/here/~" }, std::pair { "~root/x", "/work/here/~root/x" },
+                                        std::pair { "../shots", "/work/shots" }, std::pair { "/tmp/abs", "/tmp/abs" } })
+        EXPECT_EQ (stills::folderNamed (name, cwd).getFullPathName(), folder) << name;
 }
 
 TEST (Stills, BoxesAreNamedAfterTheirLayoutUnlessItIsShared)

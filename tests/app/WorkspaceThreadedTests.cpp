@@ -97,24 +97,35 @@ TEST_F (WorkspaceThreaded, ARestoredDefaultKeepsItsRegistersAndShowsTheDefaultPr
     EXPECT_FALSE (main->headerBar().bar.presetSlot.input.modified);
 }
 
+// What is not restored is kept in the settings, as the Default's workspace takes its
+// place at exit; but a text too deep for the framework's XML reader cannot be saved,
+// and no settings file that was read holds one.
 TEST_F (WorkspaceThreaded, AnythingElseGivesTheDefaultWithEmptyRegisters)
 {
     const auto liveless = juce::String ("<Workspace schema=\"1\" count=\"4\" active=\"0\"><Live/><Snaps/></Workspace>");
-    const std::vector<std::pair<const char*, juce::String>> cases {
-        { "empty", "" },
-        { "not XML", "garbage <<<" },
-        { "cut short", workspaceText (blended (0.6), 0, {}).dropLastCharacters (20) },
-        { "another tree", "<Preset><Live><Cabinet state=\"x\"/></Live></Preset>" },
-        { "an empty live setting", liveless },
-        { "a newer schema", workspaceText (blended (0.6), 2, { { 0, blended (0.1) } }, 2) },
-    };
-    for (const auto& [name, text] : cases)
+    const struct
     {
-        SCOPED_TRACE (name);
+        const char* name;
+        juce::String text;
+        bool kept;
+    } cases[] {
+        { "empty", "", false },
+        { "not XML", "garbage <<<", true },
+        { "cut short", workspaceText (blended (0.6), 0, {}).dropLastCharacters (20), true },
+        { "another tree", "<Preset><Live><Cabinet state=\"x\"/></Live></Preset>", true },
+        { "an empty live setting", liveless, true },
+        { "a newer schema", workspaceText (blended (0.6), 2, { { 0, blended (0.1) } }, 2), true },
+        { "nested too deep for the framework's reader",
+          "<Workspace schema=\"1\"><Live>" + juce::String::repeatedString ("<b>", 100000) + "</Live></Workspace>", false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
         const auto main = make();
         main->applyState (blended (0.3)); // something to replace
-        main->restoreWorkspace (text);
+        main->restoreWorkspace (c.text);
         expectDefaultWithEmptyRegisters (*main);
+        EXPECT_EQ (main->settingsFile()->getValue ("workspaceUnreadable"), c.kept ? c.text : juce::String());
         ASSERT_TRUE (settle (*main));
         EXPECT_EQ (main->cabinetPicker().panel.response, curveOf (vantor::defaultState()));
     }

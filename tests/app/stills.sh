@@ -5,9 +5,9 @@
 # file it writes with its pixel size, each SVG parsed as XML and rendered by
 # rsvg-convert, the microphone icons recoloured and sized, the output folder taken
 # from the command line ("--stills" last, followed by "--x", a relative and an
-# absolute folder), a second run replacing the files, and "VANTOR_SHOTS" naming a
-# missing folder (exit code 2, everything else written) or an existing one. "once"
-# (for sanitizer builds) makes the first run only.
+# absolute folder), a second run replacing the files, "VANTOR_SHOTS" naming a
+# missing folder (exit code 2, everything else written) or an existing one, and a run
+# under a file-size limit. "once" (for sanitizer builds) makes the first run only.
 set -euo pipefail
 
 app="$1"
@@ -114,12 +114,13 @@ if [ "$mode" = once ]; then
     exit 0
 fi
 
-# --- Followed by "--x", with VANTOR_SHOTS naming a missing folder: two failures,
-# everything else written.
-status="$(VANTOR_SHOTS="$work/missing" run "$work/b" --stills --x)"
+# --- Followed by "--x", with VANTOR_SHOTS naming a missing folder, "~" of the working
+# folder (not the home folder): two failures, everything else written.
+status="$(VANTOR_SHOTS="~" run "$work/b" --stills --x)"
 [ "$status" = 2 ] || fail "a missing VANTOR_SHOTS folder gave exit code $status, not 2"
 check_set "$work/b/stills"
-[ ! -e "$work/missing" ] || fail "the missing VANTOR_SHOTS folder was made"
+[ ! -e "$work/b/~" ] || fail "the missing VANTOR_SHOTS folder was made"
+[ ! -e "$HOME/after-editor.png" ] || fail "VANTOR_SHOTS=~ wrote into the home folder"
 
 # --- A relative folder, with VANTOR_SHOTS naming an existing one.
 mkdir -p "$work/shots"
@@ -142,4 +143,10 @@ check_set "$work/a/stills"
 [ -z "$(find "$work/a/stills" -type f ! -newer "$work/display")" ] || fail "a second run left files of the first"
 [ ! -e "$work/d/stills" ] || fail "an absolute folder was taken as relative"
 
-echo "stills: four runs, every file written and checked"
+# --- Under a file-size limit: the pictures past it are failures, counted in the exit
+# code; the signal the limit raises does not end the application.
+status="$(ulimit -f 64; run "$work/e" --stills)"
+[ "$status" -gt 0 ] && [ "$status" -lt 128 ] || fail "under a file-size limit the exit code was $status"
+[ -s "$work/e/stills/mics/mic-u47.svg" ] || fail "under a file-size limit a small file was not written"
+
+echo "stills: five runs, every file written and checked"

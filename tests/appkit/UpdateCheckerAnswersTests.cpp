@@ -225,6 +225,10 @@ TEST (UpdateCheckerGitHubAnswer, DeepNestingIsRefusedUnread)
     expectUnusable (readGitHubAnswer (gitHubConfig(), nested (updatecheck::maxGitHubNesting + 1)));
     // Brackets inside strings do not count.
     EXPECT_TRUE (readGitHubAnswer (gitHubConfig(), "{\"tag_name\":\"1.0.0\",\"name\":\"" + std::string (1000, '[') + "\\\"[\"}").ok);
+    // The framework's parser reads no string where a count of double-quoted strings
+    // would see one: a string in single quotes, or a quote taken as a digit after "-".
+    expectUnusable (readGitHubAnswer (gitHubConfig(), "['\"'," + std::string (500000, '[')));
+    expectUnusable (readGitHubAnswer (gitHubConfig(), "[-\"," + std::string (500000, '[')));
 }
 
 TEST (UpdateCheckerGitHubAnswer, ReleaseLinksOnlyOnGitHub)

@@ -19,7 +19,8 @@ TEST (UpdateCheckerRequests, MakerEndpointWithNormalisedVersion)
     {
         const char* version;
         const char* sent;
-    } versions[] = { { "v0.06.2", "0.6.2" }, { "V1.0.10", "1.0.10" }, { "1.2", "0.0.0" }, { "0.6.2-dev", "0.0.0" }, { "", "0.0.0" } };
+    } versions[] = { { "v0.06.2", "0.6.2" }, { "V1.0.10", "1.0.10" }, { "1.2", "1.2.0" }, { "0.6.2-dirty", "0.6.2" },
+                     { "0.6.2-beta", "0.6.2" }, { "1234567.0.0", "0.0.0" }, { "", "0.0.0" } };
     for (const auto& v : versions)
     {
         SCOPED_TRACE (v.version);

@@ -1,11 +1,13 @@
-// libFuzzer target for the text an update server controls: the strict JSON reader and
-// the cleaning of release notes (with the link and version rules applied to what the
+// libFuzzer target for the text an update server controls: the strict JSON reader, the
+// JSON grammar check made before the framework's parser reads a GitHub answer, and the
+// cleaning of release notes (with the link and version rules applied to what the
 // reader returns). Any input either is refused, or reads to an object that keeps the
-// reader's promises and reads back the same once written out again; cleaned notes
-// always keep theirs.
+// reader's promises, passes the grammar check and reads back the same once written out
+// again; cleaned notes always keep theirs.
 // Built and run by scripts/test.d/json-fuzz.sh (a .cc file, so appkit_tests leaves it out).
 
 #include "appkit/JsonReader.h"
+#include "appkit/JsonSyntax.h"
 #include "appkit/ReleaseLinks.h"
 #include "appkit/ReleaseNotes.h"
 #include "appkit/Version.h"
@@ -145,9 +147,12 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     const std::string_view text (reinterpret_cast<const char*> (data), size);
     checkNotes (text);
 
+    const bool strict = isStrictJson (text, 64);
     const auto object = JsonReader::readObject (text);
     if (! object)
         return 0;
+    if (! strict || ! isStrictJson (text, 1))
+        failure ("a flat object the reader takes does not pass the grammar check");
     if (object->members.size() > JsonReader::maxMembers)
         failure ("too many members");
     for (std::size_t i = 0; i < object->members.size(); ++i)
