@@ -13,16 +13,14 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/loftwright-fullscreen-XXXXXX")"
 source "$(dirname "$0")/x_session.sh"
 trap end_session EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
 require_tools Xvfb openbox xdotool xwininfo xprop unshare
 isolate_instances
 
 start_x_server 2400x1500
 start_window_manager
 
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" TMPDIR="$work/tmp"
-mkdir -p "$HOME/Documents" "$TMPDIR"
+use_private_home
+mkdir -p "$HOME/Documents"
 
 # The window's geometry as "x y w h", and its frame and state properties.
 geometry() { xwininfo -id "$wid" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }

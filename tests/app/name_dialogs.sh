@@ -15,21 +15,14 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/loftwright-names-XXXXXX")"
 source "$(dirname "$0")/x_session.sh"
 trap end_session EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$work/app.log" ] && { echo "--- application output" >&2; tail -n 30 "$work/app.log" >&2; }
-    exit 1
-}
-
 require_tools Xvfb openbox xdotool xwininfo import unshare
 isolate_instances
 
 start_x_server 1400x900
 start_window_manager
 
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" TMPDIR="$work/tmp"
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:halt_on_error=1}"
-mkdir -p "$HOME/Documents" "$HOME/Downloads" "$TMPDIR"
+use_private_home
+mkdir -p "$HOME/Documents" "$HOME/Downloads"
 
 window_id() { bounded xdotool search --onlyvisible --name "^${title}\$" | tail -n1; }
 shown_window() {

@@ -27,12 +27,6 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/loftwright-window-XXXXXX")"
 source "$(dirname "$0")/x_session.sh"
 trap end_session EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$work/app.log" ] && { echo "--- application output" >&2; tail -n 50 "$work/app.log" >&2; }
-    exit 1
-}
-
 require_tools Xvfb openbox xdotool wmctrl xwininfo xprop import convert python3 timeout unshare stdbuf
 
 # --- A display of our own, larger than the largest window, with a window manager.
@@ -40,12 +34,8 @@ start_x_server 3200x2000
 start_window_manager
 
 # --- A temporary home whose settings hold a setting other than the Default.
-export HOME="$work/home"
-export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
-export TMPDIR="$work/tmp"
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:halt_on_error=1}"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-mkdir -p "$XDG_CONFIG_HOME/Tallowmere" "$TMPDIR" "$HOME/Documents"
+use_private_home
+mkdir -p "$XDG_CONFIG_HOME/Tallowmere" "$HOME/Documents"
 settings="$XDG_CONFIG_HOME/Tallowmere/Bass Loftwright.settings"
 python3 - "$source_dir/src/data/rock-02-8x10-arena.toml" "$settings" <<'EOF'
 import sys

@@ -16,14 +16,11 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/loftwright-stills-XXXXXX")"
 source "$(dirname "$0")/x_session.sh"
 trap end_session EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
 require_tools Xvfb rsvg-convert python3 unshare
 isolate_instances
 
 start_x_server 1920x1080
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" TMPDIR="$work/tmp"
-mkdir -p "$HOME" "$TMPDIR"
+use_private_home
 
 # Runs the screenshot mode in a working folder with the given arguments and prints
 # its exit code. A run that does not end within 300 s fails.

@@ -1,11 +1,32 @@
 # x_session.sh: sourced by the tests that run the built application on an X server of
-# their own. Bounded waits, the server and a window manager, the application started
-# apart from any other instance, and ending whatever was started. The sourcing script
-# sets `work` (its temporary folder) and defines `fail`.
+# their own. Failing with the application's last words, bounded waits, the server and
+# a window manager, a home of the test's own, the application started apart from any
+# other instance, and ending whatever was started. The sourcing script sets `work`
+# (its temporary folder) first; the application's output goes to "$work/app.log".
 
 xvfb_pid=""
 wm_pid=""
 app_pid=""
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -s "$work/app.log" ]; then
+        echo "--- application output" >&2
+        tail -n 30 "$work/app.log" >&2
+    fi
+    exit 1
+}
+
+# A home, settings and temporary folder of the test's own, and the sanitizer options
+# for a start of a sanitizer build (its reports end the run).
+use_private_home() {
+    export HOME="$work/home"
+    export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+    export TMPDIR="$work/tmp"
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:halt_on_error=1}"
+    export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+    mkdir -p "$HOME" "$TMPDIR"
+}
 
 # Every call of an X tool is bounded: ImageMagick's import, for one, falls back to
 # waiting for a mouse click when the window it was given no longer exists.
