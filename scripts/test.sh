@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the release build, the
-# same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and the tests of
-# threaded code under ThreadSanitizer. Fails when any test or sanitizer fails.
+# same tests under AddressSanitizer and UndefinedBehaviorSanitizer, the tests of
+# threaded code under ThreadSanitizer, and the fuzzing runs in scripts/test.d.
+# Fails when any test or sanitizer fails. Each step says how long it took, in wall
+# and CPU seconds.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -21,24 +23,38 @@ run_ctest() {
     skipped=$((skipped + skips))
 }
 
-echo "== release build"
-bash scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release
-run_ctest build/release
-build/release/bench/loftwright_bench --benchmark_min_time=0.01 >/dev/null
+# step <name> <command...>: runs the command as one step of the run.
+step() {
+    local name="$1"; shift
+    echo "== $name"
+    local TIMEFORMAT="-- $name: %0R s wall, %0U s user, %0S s system"
+    time "$@"
+}
 
-echo "== address and undefined-behaviour sanitizers"
-bash scripts/build.sh build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOFTWRIGHT_SANITIZE=address -DLOFTWRIGHT_BENCH=OFF -- all_tests
-ASAN_OPTIONS=detect_leaks=0:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    run_ctest build/asan
+sanitizer_build() {
+    local dir="$1" sanitizer="$2" target="$3"
+    bash scripts/build.sh "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOFTWRIGHT_SANITIZE="$sanitizer" \
+        -DLOFTWRIGHT_BENCH=OFF -- "$target"
+}
 
-echo "== thread sanitizer (threaded tests)"
-bash scripts/build.sh build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOFTWRIGHT_SANITIZE=thread -DLOFTWRIGHT_BENCH=OFF -- threaded_tests
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_ctest build/tsan -R Threaded --no-tests=ignore
+step "release build" bash scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release
+step "release tests" run_ctest build/release
+step "release benchmarks, one short pass" \
+    sh -c 'build/release/bench/loftwright_bench --benchmark_min_time=0.01 >/dev/null'
+
+step "address and undefined-behaviour sanitizer build" sanitizer_build build/asan address all_tests
+export ASAN_OPTIONS=detect_leaks=0:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+step "address and undefined-behaviour sanitizer tests" run_ctest build/asan
+unset ASAN_OPTIONS UBSAN_OPTIONS
+
+step "thread sanitizer build (threaded tests)" sanitizer_build build/tsan thread threaded_tests
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+step "thread sanitizer tests" run_ctest build/tsan -R Threaded --no-tests=ignore
+unset TSAN_OPTIONS
 
 for extra in scripts/test.d/*.sh; do
     [ -e "$extra" ] || continue
-    echo "== $(basename "$extra" .sh)"
-    bash "$extra"
+    step "$(basename "$extra" .sh)" bash "$extra"
 done
 
 echo "tests: $passed passed, 0 failed, $skipped skipped"
