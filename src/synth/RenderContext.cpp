@@ -1,5 +1,7 @@
 #include "synth/RenderContext.h"
 
+#include "synth/BinChain.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -8,13 +10,6 @@ namespace vantor::synth
 {
 namespace
 {
-
-// An integer that enters a hash is taken modulo 2^32.
-std::uint32_t hashWord (double v)
-{
-    return static_cast<std::uint32_t> (static_cast<std::uint64_t> (static_cast<std::int64_t> (std::round (v))));
-}
-
 double length3 (double x, double y, double z) { return std::sqrt (x * x + y * y + z * z); }
 
 // The microphone never sits on a source: below 1 mm the distance is held at 1 mm.
@@ -45,11 +40,10 @@ MicFrame micFrameOf (const Cab& cab)
 }
 
 // 7 coneRings of 16 points with equal-area weights; odd coneRings turned by half a step.
-std::vector<ConePoint> coneGrid (const Cab& cab, double xd, double yd)
+void coneGrid (const Cab& cab, double xd, double yd, std::vector<ConePoint>& points)
 {
     const double r = cab.effectiveRadiusM;
-    std::vector<ConePoint> points;
-    points.reserve (pointsPerCone);
+    points.clear();
     for (int i = 0; i < coneRings; ++i)
     {
         const double rho = (2.0 * i + 1.0) / 14.0;
@@ -69,7 +63,6 @@ std::vector<ConePoint> coneGrid (const Cab& cab, double xd, double yd)
             points.push_back (p);
         }
     }
-    return points;
 }
 
 double distanceTo (const MicFrame& m, double x, double y, double z) { return length3 (x - m.x, y - m.y, z - m.z); }
@@ -103,13 +96,31 @@ std::array<std::array<double, 2>, 4> edgePoints (const Cab& cab)
     return { { { -w / 2, y0 }, { w / 2, y0 }, { x0, -h / 2 }, { x0, h / 2 } } };
 }
 
-PointSource pointSource (const Cab& cab, const MicFrame& mic, double x, double y, double z, double weight)
+// The shortest path from any direct source to the microphone: cone points, cap, open
+// back, port, horn mouth and baffle edges.
+double nearestPath (const Cab& cab, const MicFrame& mic, const std::vector<std::vector<ConePoint>>& cones)
 {
-    PointSource s;
-    s.seen = seeSource (cab, mic, x - mic.x, y - mic.y, z - mic.z);
-    s.path = s.seen.distance;
-    s.weight = weight;
-    return s;
+    const double r = cab.effectiveRadiusM;
+    double nearest = std::numeric_limits<double>::infinity();
+    auto consider = [&] (double path) { nearest = std::min (nearest, path); };
+    for (std::size_t d = 0; d < cab.driverXy.size(); ++d)
+    {
+        for (const auto& p : cones[d])
+            consider (distanceTo (mic, p.x, p.y, p.z));
+        if (cab.capTopGain > 0)
+            consider (distanceTo (mic, cab.driverXy[d].x, cab.driverXy[d].y, -cab.coneDepthFraction * r));
+        if (cab.openBack)
+            consider (distanceTo (mic, cab.driverXy[d].x, cab.driverXy[d].y, -cab.baffleDepthM));
+    }
+    if (cab.ported)
+        consider (portPath (cab, distanceTo (mic, cab.portX, cab.portY, 0.0)));
+    if (cab.hasHorn)
+        consider (distanceTo (mic, cab.hornX, cab.hornY, -cab.hornExtraDepthM));
+    const double x0 = cab.driverXy.front().x;
+    const double y0 = cab.driverXy.front().y;
+    for (const auto& e : edgePoints (cab))
+        consider (std::hypot (e[0] - x0, e[1] - y0) + distanceTo (mic, e[0], e[1], 0.0));
+    return nearest;
 }
 
 std::vector<std::complex<double>> coilFilter (const Cab& cab, std::size_t n)
@@ -140,23 +151,214 @@ std::vector<std::complex<double>> coilFilter (const Cab& cab, std::size_t n)
     return c;
 }
 
-std::vector<Biquad> peakSections (const std::vector<PeakBand>& peaks, double fs)
+void peakSections (const std::vector<PeakBand>& peaks, double fs, std::vector<Biquad>& sections)
 {
-    std::vector<Biquad> sections;
-    sections.reserve (peaks.size());
+    sections.clear();
     for (const auto& p : peaks)
         sections.push_back (cookbookBiquad ("peak", p.hz, p.q, p.db, fs));
-    return sections;
 }
 
-void prepareConeField (RenderContext& ctx)
+double binStepOf (const Cab& cab, std::size_t size) { return 2.0 * pi * cab.sampleRate / static_cast<double> (size); }
+
+// The highest bin a block of the transform reaches.
+std::size_t highestBin (std::size_t size) { return blockCount (size) * blockBins; }
+
+// Everything that depends on the cabinet and the transform size only.
+void prepareBox (RenderContext& ctx, const Cab& cab, std::size_t size, unsigned long single)
 {
-    const Cab& cab = *ctx.cab;
+    ctx.box = boxOf (cab);
+    ctx.size = size;
+    ctx.chain.reset();
+    const double r = cab.effectiveRadiusM;
+    const double w = cab.baffleWidthM;
+    const double h = cab.baffleHeightM;
+    const double depth = cab.baffleDepthM;
+    const double fs = cab.sampleRate;
+    const double x0 = cab.driverXy.front().x;
+    const double y0 = cab.driverXy.front().y;
+    const std::size_t drivers = cab.driverXy.size();
+    ctx.firstDriver = { x0, y0 };
+
+    ctx.conePoints.resize (drivers);
+    for (std::size_t d = 0; d < drivers; ++d)
+        coneGrid (cab, cab.driverXy[d].x, cab.driverXy[d].y, ctx.conePoints[d]);
+    for (int i = 0; i < coneRings; ++i)
+    {
+        const auto ring = static_cast<std::size_t> (i);
+        ctx.ringRho[ring] = ctx.conePoints.front()[ring * conePointsPerRing].rho;
+        ctx.ringLevel[ring] = 0.0;
+        for (int j = 0; j < conePointsPerRing; ++j)
+            ctx.ringLevel[ring] += ctx.conePoints.front()[ring * conePointsPerRing + static_cast<std::size_t> (j)].weight;
+    }
+    ctx.weightSum = 0.0;
+    for (const auto& p : ctx.conePoints.front())
+        ctx.weightSum += p.weight;
+
+    ctx.jitter.resize (cab.coneDecoupleFloor > 0 ? drivers : 0);
+    ctx.jitterDelays.lag.clear();
+    for (std::size_t d = 0; d < ctx.jitter.size(); ++d)
+    {
+        ctx.jitter[d].resize (pointsPerCone);
+        for (std::size_t p = 0; p < pointsPerCone; ++p)
+        {
+            const std::uint32_t seed = 1u + static_cast<std::uint32_t> (d) * 0x1EEFu + static_cast<std::uint32_t> (p) * 0x19919u;
+            ctx.jitter[d][p] = static_cast<double> (jitterHash (seed)) * (1.0 / 4294967296.0) * cab.coneFloorJitterMs / 1000.0;
+            ctx.jitterDelays.lag.push_back (ctx.jitter[d][p]);
+        }
+    }
+    prepareDelays (ctx.jitterDelays, binStepOf (cab, size), highestBin (size));
+
+    ctx.modeShapes.resize (drivers);
+    for (std::size_t d = 0; d < drivers; ++d)
+    {
+        auto& shapes = ctx.modeShapes[d];
+        shapes.resize (d < cab.driverModes.size() ? cab.driverModes[d].size() : 0);
+        for (std::size_t i = 0; i < shapes.size(); ++i)
+        {
+            const auto& mode = cab.driverModes[d][i];
+            shapes[i].resize (pointsPerCone);
+            for (std::size_t p = 0; p < pointsPerCone; ++p)
+            {
+                const auto& pt = ctx.conePoints[d][p];
+                const double radial = std::cos (mode.radialOrder * pi * pt.rho + mode.radialPhase);
+                const double angular = mode.angularOrder != 0 ? std::cos (mode.angularOrder * pt.phi + mode.angularPhase) + mode.asymmetry : 1.0;
+                shapes[i][p] = radial * angular;
+            }
+        }
+    }
+    prepareModeRings (ctx.modeRings, cab.driverModes, ctx.conePoints, ctx.modeShapes);
+
+    ctx.coilSpectrum = coilFilter (cab, size);
+
+    // The placement that the cabinet's own section gives: the horn level given at
+    // the microphone holds there.
+    MicFrame& ref = ctx.referenceMic;
+    ref.x = x0 + r * cab.sectionOffset;
+    ref.y = y0;
+    ref.z = cab.sectionDistanceM;
+    const double b = cab.sectionTiltDeg * pi / 180.0;
+    const double sg = cab.sectionOffset < -1e-6 ? 1.0 : -1.0;
+    ref.ax = sg * std::sin (b);
+    ref.ay = 0.0;
+    ref.az = -std::cos (b);
+    ctx.referenceSum = 0.0;
+    for (const auto& p : ctx.conePoints.front())
+        ctx.referenceSum += p.weight / distanceTo (ref, p.x, p.y, p.z);
+    ctx.hornToReference = { cab.hornX - ref.x, cab.hornY - y0, -cab.hornExtraDepthM - ref.z };
+    ctx.hornReferenceDistance = length3 (ctx.hornToReference[0], ctx.hornToReference[1], ctx.hornToReference[2]);
+    ctx.referenceHorn = seeSource (cab, ref, ctx.hornToReference[0], ctx.hornToReference[1], ctx.hornToReference[2]);
+
+    peakSections (cab.bodyEq, fs, ctx.bodySections);
+    peakSections (cab.micPresenceEq, fs, ctx.micSections);
+    peakSections (cab.hornResponseEq, fs, ctx.hornSections);
+
+    ctx.baffleStepDb = cab.baffleStepDepthDb;
+    ctx.baffleStepHz = 115.0 / w;
+    ctx.baffleRadius = std::sqrt (w * h / pi);
+
+    ctx.floorY = floorPlane (cab);
+    ctx.floorImages = cab.floorReflection > 0 ? 2 : 1;
+    ctx.edges = edgePoints (cab);
+
+    ctx.frontImages.assign (drivers, {});
+    ctx.rearImages.assign (drivers, {});
+    if (cab.roomWidthM > 0)
+    {
+        RoomWalls walls;
+        walls.xLo = cab.roomSideM - cab.roomWidthM / 2.0;
+        walls.xHi = cab.roomSideM + cab.roomWidthM / 2.0;
+        walls.yLo = ctx.floorY;
+        walls.yHi = ctx.floorY + cab.roomHeightM;
+        walls.zLo = -depth - cab.roomBackM;
+        walls.zHi = -depth - cab.roomBackM + cab.roomLengthM;
+        for (std::size_t d = 0; d < drivers; ++d)
+        {
+            ctx.frontImages[d] = roomImages (cab.driverXy[d].x, cab.driverXy[d].y, 0.0, 1.0, walls);
+            ctx.rearImages[d] = roomImages (cab.driverXy[d].x, cab.driverXy[d].y, -depth, -1.0, walls);
+        }
+    }
+
+    ctx.topTail.clear();
+    ctx.boxTail.clear();
+    if (cab.topTailGain > 0)
+        ctx.topTail = noiseTailSpectrum (cab.topTailDecayMs, cab, size, 0u);
+    if (cab.boxTailGain > 0)
+        ctx.boxTail = noiseTailSpectrum (cab.boxTailDecayMs, cab, size, 0x9E3779B9u);
+    if (cab.openBack && cab.halfBack)
+        ctx.boxTailWeight = cab.boxTailOpenGain * (1.0 - cab.halfBackClosedFraction) + cab.boxTailGain * cab.halfBackClosedFraction;
+    else if (cab.openBack)
+        ctx.boxTailWeight = cab.boxTailOpenGain;
+    else
+        ctx.boxTailWeight = cab.boxTailGain;
+
+    ctx.cab = &cab;
+    ctx.chain = sharedBinChain (ctx, single);
+}
+
+// The room's tails and its images as the microphone sees them.
+void prepareRoom (RenderContext& ctx, const Cab& cab)
+{
+    const std::size_t drivers = cab.driverXy.size();
+    ctx.frontSeen.resize (drivers);
+    ctx.rearSeen.resize (drivers);
+    auto see = [&] (const std::vector<ImageSource>& images, std::vector<SeenImage>& seen) {
+        seen.clear();
+        for (const auto& img : images)
+        {
+            SeenImage s;
+            const double dz = img.z - ctx.mic.z;
+            s.seen = seeSource (cab, ctx.mic, img.x - ctx.mic.x, img.y - ctx.mic.y, dz);
+            const double u = -dz * img.facing / s.seen.distance;
+            s.facingCosine = u;
+            s.across = std::sqrt (std::max (0.0, 1.0 - u * u));
+            s.level = std::pow (cab.floorReflection, img.floorCount);
+            s.order = img.order;
+            seen.push_back (s);
+        }
+    };
+    for (std::size_t d = 0; d < drivers; ++d)
+    {
+        see (ctx.frontImages[d], ctx.frontSeen[d]);
+        see (ctx.rearImages[d], ctx.rearSeen[d]);
+    }
+    if (cab.roomWidthM <= 0)
+    {
+        ctx.roomTailLow.clear();
+        ctx.roomTailHigh.clear();
+        return;
+    }
+    const double axes[6][3] = { { 3, 0, 0 }, { -3, 0, 0 }, { 0, 3, 0 }, { 0, -3, 0 }, { 0, 0, 3 }, { 0, 0, -3 } };
+    for (std::size_t a = 0; a < 6; ++a)
+        ctx.diffuseAxes[a] = seeSource (cab, ctx.mic, axes[a][0], axes[a][1], axes[a][2]);
+    RoomStats room;
+    const double rw = cab.roomWidthM, rl = cab.roomLengthM, rh = cab.roomHeightM;
+    const double fs = cab.sampleRate;
+    room.volume = rw * rl * rh;
+    room.surface = 2.0 * (rl * rh + rw * rh + rw * rl);
+    room.t1 = 0.5 * std::min ({ rw, rl, rh }) / soundSpeed;
+    room.t2 = 2.0 * std::max ({ rw, rl, rh }) / soundSpeed;
+    room.sourceDistance = ctx.centreDistance;
+    room.tailLevel = cab.roomTail;
+    room.sampleRate = fs;
+    room.size = ctx.size;
+    const double counted = std::min (std::round (cab.lengthMs * fs / 1000.0), double (maxRenderLength));
+    const std::size_t count = counted > 0 ? static_cast<std::size_t> (counted) : 0;
+    XorShift32 random { roomNoiseSeed (ctx.mic, cab) };
+    room.noise.resize (count);
+    for (auto& v : room.noise)
+        v = random.next();
+    ctx.roomTailLow = roomTailSpectrum (cab.roomAbsorption, room);
+    ctx.roomTailHigh = roomTailSpectrum (cab.roomAbsorptionHigh, room);
+}
+
+// The cone grids as the microphone sees them: per point and floor image, its terms and delay.
+void prepareConeField (RenderContext& ctx, const Cab& cab)
+{
     ConeField& field = ctx.cone;
     field.images = static_cast<std::size_t> (ctx.floorImages);
     field.perDriver = pointsPerCone * field.images;
     const std::size_t count = field.perDriver * ctx.conePoints.size();
-    for (auto* v : { &field.amplitude, &field.alpha, &field.beta, &field.tilt, &field.topLoss, &field.lag })
+    for (auto* v : { &field.alpha, &field.beta, &field.tilt, &field.fullLoss, &field.delays.lag })
         v->resize (count);
     const double topGain = topTiltGain (cab);
     for (std::size_t d = 0; d < ctx.conePoints.size(); ++d)
@@ -167,72 +369,149 @@ void prepareConeField (RenderContext& ctx)
             forFloorImages (cab, ctx.floorY, point.y, [&] (double y, double a) {
                 const std::size_t i = (d * field.images + image++) * pointsPerCone + p;
                 const SeenSource seen = seeSource (cab, ctx.mic, point.x - ctx.mic.x, y - ctx.mic.y, point.z - ctx.mic.z);
-                field.amplitude[i] = point.weight * a / seen.distance;
-                field.alpha[i] = seen.alpha;
-                field.beta[i] = seen.beta;
+                const double amplitude = point.weight * a / seen.distance;
+                field.alpha[i] = seen.alpha * amplitude;
+                field.beta[i] = seen.beta * amplitude;
                 field.tilt[i] = seen.tilt;
-                field.topLoss[i] = std::exp (seen.tilt * topGain);
-                field.lag[i] = seen.distance / soundSpeed - ctx.firstArrival;
+                field.fullLoss[i] = std::exp (seen.tilt * topGain);
+                field.delays.lag[i] = seen.distance / soundSpeed - ctx.firstArrival;
             });
         }
+    field.maxTilt = field.tilt.empty() ? 0.0 : *std::max_element (field.tilt.begin(), field.tilt.end());
+    prepareDelays (field.delays, binStepOf (cab, ctx.size), highestBin (ctx.size));
+}
 
-    // Bins 1..N/2 split as k = (coarse·block + middle)·block + fine, block about
-    // the cube root of N/2, so the three tables together hold about 3·(N/2)^(1/3)
-    // phasors per point.
-    const std::size_t bins = ctx.size / 2;
-    int bits = 0;
-    while ((std::size_t { 1 } << bits) < bins)
-        ++bits;
-    field.block = std::size_t { 1 } << ((bits + 2) / 3);
-    const std::size_t coarseCount = bins / (field.block * field.block) + 1;
-    const double binStep = 2.0 * pi * cab.sampleRate / static_cast<double> (ctx.size);
-    auto fillTable = [&] (std::vector<double>& re, std::vector<double>& im, std::size_t rows, std::size_t step) {
-        re.resize (rows * count);
-        im.resize (rows * count);
-        for (std::size_t j = 0; j < rows; ++j)
-        {
-            const double w = binStep * static_cast<double> (j * step);
-            for (std::size_t i = 0; i < count; ++i)
+// Point sources other than the cone grids, each with its floor image, and the real
+// factor each class of source gives it.
+void preparePointSources (RenderContext& ctx, const Cab& cab)
+{
+    const std::size_t drivers = cab.driverXy.size();
+    const double r = cab.effectiveRadiusM;
+    const double coneDepth = cab.coneDepthFraction * r;
+    const double depth = cab.baffleDepthM;
+    const double r0 = ctx.centreDistance;
+    DelayTable& delays = ctx.sourceDelays;
+    delays.lag.clear();
+    auto source = [&] (double x, double y, double z, double weight) {
+        PointSource s;
+        s.seen = seeSource (cab, ctx.mic, x - ctx.mic.x, y - ctx.mic.y, z - ctx.mic.z);
+        s.path = s.seen.distance;
+        s.weight = weight;
+        return s;
+    };
+    auto add = [&] (std::vector<PointSource>& list, PointSource s) {
+        s.delay = delays.lag.size();
+        delays.lag.push_back (s.path / soundSpeed - ctx.firstArrival);
+        list.push_back (s);
+    };
+
+    // Shadow of the box over the rear wave: the open-back share of a path of l metres.
+    const double ab = ctx.baffleRadius;
+    const double dm = std::max (0.005, ctx.micDistance);
+    const double sigma = (ab - dm * std::atan (ab / dm)) * 2.0 / pi;
+    auto pass = [&] (double l) { return std::clamp (1.0 - sigma * l / (depth * depth), 0.2, 1.0); };
+
+    for (auto* lists : { &ctx.capSources, &ctx.rearSources, &ctx.wallSources })
+    {
+        lists->resize (drivers);
+        for (auto& list : *lists)
+            list.clear();
+    }
+    for (std::size_t d = 0; d < drivers; ++d)
+    {
+        const double xd = cab.driverXy[d].x;
+        const double yd = cab.driverXy[d].y;
+        const double gd = d < cab.driverGains.size() ? cab.driverGains[d] : 1.0;
+        forFloorImages (cab, ctx.floorY, yd, [&] (double y, double a) {
+            if (cab.capTopGain > 0)
             {
-                const Cx phasor = expj (-w * field.lag[i]);
-                re[j * count + i] = phasor.re;
-                im[j * count + i] = phasor.im;
+                PointSource s = source (xd, y, -coneDepth, a);
+                s.level = s.weight / s.seen.distance;
+                add (ctx.capSources[d], s);
             }
-        }
-    };
-    fillTable (field.fineRe, field.fineIm, field.block, 1);
-    fillTable (field.middleRe, field.middleIm, field.block, field.block);
-    fillTable (field.coarseRe, field.coarseIm, coarseCount, field.block * field.block);
-}
+            if (! cab.openBack)
+                return;
+            PointSource rear = source (xd, y, -depth, a);
+            rear.level = (r0 / rear.path) * rear.weight * gd;
+            rear.pass = pass (rear.path);
+            add (ctx.rearSources[d], rear);
+            if (cab.backWallM > 0)
+            {
+                PointSource wall = source (xd, y, -depth - 2.0 * cab.backWallM, a);
+                wall.level = (r0 / wall.path) * wall.weight * cab.backWallReflection * gd;
+                wall.pass = pass (wall.path);
+                add (ctx.wallSources[d], wall);
+            }
+        });
+    }
+
+    ctx.portSources.clear();
+    if (cab.ported)
+        forFloorImages (cab, ctx.floorY, cab.portY, [&] (double y, double a) {
+            PointSource s = source (cab.portX, y, 0.0, a);
+            s.path = portPath (cab, s.seen.distance);
+            if (cab.coneFixedMassFraction > 0)
+            {
+                // The volume-velocity form: the cone's own level spread over the port's path.
+                const double gr = cab.portRear ? 0.35 : 1.0;
+                const double scale = ctx.directSum * r0 * gr * cab.chamberDrivers * cab.chamberCount * pi * r * r / (2.0 * pi * s.path * ctx.rimExtra);
+                s.level = scale * s.weight;
+            }
+            else
+            {
+                const double scale = cab.chamberDrivers * cab.portAreaCm2 / (10000.0 * pi * r * r);
+                s.level = scale * s.weight * (r0 / s.seen.distance);
+            }
+            add (ctx.portSources, s);
+        });
+
+    ctx.hornSources.clear();
+    if (cab.hasHorn)
+        forFloorImages (cab, ctx.floorY, cab.hornY, [&] (double y, double a) {
+            PointSource s = source (cab.hornX, y, -cab.hornExtraDepthM, a);
+            s.level = s.weight * (r0 / s.seen.distance);
+            add (ctx.hornSources, s);
+        });
+
+    const double x0 = cab.driverXy.front().x;
+    const double y0 = cab.driverXy.front().y;
+    for (std::size_t e = 0; e < 4; ++e)
+    {
+        const auto& edge = ctx.edges[e];
+        PointSource s = source (edge[0], edge[1], 0.0, 1.0);
+        s.path = std::hypot (edge[0] - x0, edge[1] - y0) + s.seen.distance;
+        s.level = 1.0;
+        s.delay = delays.lag.size();
+        delays.lag.push_back (s.path / soundSpeed - ctx.firstArrival);
+        ctx.edgeSources[e] = s;
+    }
+    prepareDelays (delays, binStepOf (cab, ctx.size), highestBin (ctx.size));
 }
 
-std::uint32_t jitterHash (std::uint32_t s)
+// Everything that depends on where the microphone stands.
+void preparePlacement (RenderContext& ctx, const Cab& cab)
 {
-    std::uint32_t h = s ^ (s >> 16);
-    h *= 0x7FEB352Du;
-    h ^= h >> 15;
-    h *= 0x846CA68Bu;
-    h ^= h >> 16;
-    return h;
-}
+    ctx.cab = &cab;
+    const double r = cab.effectiveRadiusM;
+    const double x0 = cab.driverXy.front().x;
+    const double y0 = cab.driverXy.front().y;
+    const double coneDepth = cab.coneDepthFraction * r;
+    ctx.micDistance = heldDistance (cab);
+    ctx.mic = micFrameOf (cab);
+    ctx.firstArrival = cab.firstArrivalS >= 0 ? cab.firstArrivalS : nearestPath (cab, ctx.mic, ctx.conePoints) / soundSpeed;
 
-std::uint32_t fnv1aWords (const std::uint32_t* words, std::size_t count)
-{
-    std::uint32_t h = 2166136261u;
-    for (std::size_t i = 0; i < count; ++i)
-        h = (h ^ words[i]) * 16777619u;
-    return h;
-}
+    ctx.directSum = 0.0;
+    for (const auto& p : ctx.conePoints.front())
+        ctx.directSum += p.weight / distanceTo (ctx.mic, p.x, p.y, p.z);
+    const double reach = coneDepth + ctx.micDistance;
+    ctx.rimExtra = std::sqrt (reach * reach + r * r) - reach;
+    ctx.centreDistance = distanceTo (ctx.mic, x0, y0, -coneDepth);
 
-std::uint32_t noiseTailSeed (const Cab& cab)
-{
-    const std::uint32_t words[] = {
-        hashWord (cab.baffleWidthM * 1000.0 + 1000000.0),
-        hashWord (cab.baffleHeightM * 1000.0 + 1000000.0),
-        hashWord (cab.baffleDepthM * 1000.0 + 1000000.0),
-        hashWord (static_cast<double> (cab.driverXy.size()) * 1000.0 + 1000000.0),
-    };
-    return fnv1aWords (words, 4);
+    prepareRoom (ctx, cab);
+    prepareConeField (ctx, cab);
+    preparePointSources (ctx, cab);
+    ctx.spectrum.resize (ctx.size);
+}
 }
 
 MicBin micBin (const Cab& cab, double f)
@@ -289,313 +568,51 @@ double firstDirectArrival (const Cab& cab)
         return cab.firstArrivalS;
     if (cab.driverXy.empty())
         return 0.0;
-    const MicFrame mic = micFrameOf (cab);
-    const double r = cab.effectiveRadiusM;
-    double nearest = std::numeric_limits<double>::infinity();
-    auto consider = [&] (double path) { nearest = std::min (nearest, path); };
-    for (const auto& d : cab.driverXy)
-    {
-        for (const auto& p : coneGrid (cab, d.x, d.y))
-            consider (distanceTo (mic, p.x, p.y, p.z));
-        if (cab.capTopGain > 0)
-            consider (distanceTo (mic, d.x, d.y, -cab.coneDepthFraction * r));
-        if (cab.openBack)
-            consider (distanceTo (mic, d.x, d.y, -cab.baffleDepthM));
-    }
-    if (cab.ported)
-        consider (portPath (cab, distanceTo (mic, cab.portX, cab.portY, 0.0)));
-    if (cab.hasHorn)
-        consider (distanceTo (mic, cab.hornX, cab.hornY, -cab.hornExtraDepthM));
-    const double x0 = cab.driverXy.front().x;
-    const double y0 = cab.driverXy.front().y;
-    for (const auto& e : edgePoints (cab))
-        consider (std::hypot (e[0] - x0, e[1] - y0) + distanceTo (mic, e[0], e[1], 0.0));
-    return nearest / soundSpeed;
+    std::vector<std::vector<ConePoint>> cones (cab.driverXy.size());
+    for (std::size_t d = 0; d < cones.size(); ++d)
+        coneGrid (cab, cab.driverXy[d].x, cab.driverXy[d].y, cones[d]);
+    return nearestPath (cab, micFrameOf (cab), cones) / soundSpeed;
 }
 
-std::vector<ImageSource> roomImages (double x, double y, double z, double facing, const RoomWalls& walls)
+void placeMicrophone (Cab& cab, double x, double y, double distance, double angle, double firstArrival)
 {
-    struct Axis
-    {
-        double position;
-        int offLo, offHi;
-    };
-    auto axis = [] (double a, double lo, double hi) {
-        const double span = 2.0 * (hi - lo);
-        return std::array<Axis, 5> { { { a, 0, 0 }, { 2.0 * lo - a, 1, 0 }, { 2.0 * hi - a, 0, 1 }, { a + span, 1, 1 }, { a - span, 1, 1 } } };
-    };
-    const auto ax = axis (x, walls.xLo, walls.xHi);
-    const auto ay = axis (y, walls.yLo, walls.yHi);
-    const auto az = axis (z, walls.zLo, walls.zHi);
-    std::vector<ImageSource> images;
-    images.reserve (23);
-    for (const auto& px : ax)
-        for (const auto& py : ay)
-            for (const auto& pz : az)
-            {
-                const int tx = px.offLo + px.offHi;
-                const int fl = py.offLo;
-                const int ce = py.offHi;
-                const int tz = pz.offLo + pz.offHi;
-                const int total = tx + fl + ce + tz;
-                if (total < 1 || total > 2)
-                    continue;
-                if (fl == 1 && total == 1)
-                    continue; // the plain floor image is part of the direct sum
-                ImageSource s;
-                s.x = px.position;
-                s.y = py.position;
-                s.z = pz.position;
-                s.facing = (tz % 2 != 0) ? -facing : facing;
-                s.order = tx + ce + tz;
-                s.floorCount = fl;
-                images.push_back (s);
-            }
-    return images;
+    cab.micX = x;
+    cab.micY = y;
+    cab.micDistanceM = distance;
+    cab.micAngleDeg = angle;
+    cab.firstArrivalS = firstArrival;
 }
 
-std::vector<std::complex<double>> roomTailSpectrum (double absorption, const RoomStats& room)
+Cab boxOf (const Cab& cab)
 {
-    const double a = std::clamp (absorption, 0.01, 0.99);
-    const double t60 = 0.161 * room.volume / (room.surface * a); // Sabine
-    const double g = std::exp (-6.9 * (room.t1 + room.t2) / t60);
-    std::vector<std::complex<double>> buffer (room.size);
-    const std::size_t kept = std::min (room.size, room.noise.size());
-    double energy = 0.0;
-    for (std::size_t i = 0; i < room.noise.size(); ++i)
-    {
-        const double t = static_cast<double> (i) / room.sampleRate;
-        const double e = std::exp (-6.91 * t / t60) * std::clamp ((t - room.t1) / (room.t2 - room.t1), 0.0, 1.0) * room.noise[i];
-        if (i < kept)
-            buffer[i] = e;
-        energy += e * e;
-    }
-    const double r = room.sourceDistance;
-    const double gain = energy > 0 ? std::sqrt (room.tailLevel * 8.0 * pi * r * r / (room.surface * a / (1.0 - a)) * g / energy) : 0.0;
-    for (auto& v : buffer)
-        v *= gain;
-    fftInPlaceDouble (buffer, false);
-    return buffer;
+    Cab box = cab;
+    placeMicrophone (box, 0.0, 0.0, 0.0, 0.0, -1.0);
+    return box;
 }
 
-std::vector<std::complex<double>> noiseTailSpectrum (double timeConstantMs, const Cab& cab, std::size_t size, std::uint32_t variant)
+bool servesBox (RenderContext& context, const Cab& cab, std::size_t size)
 {
-    XorShift32 random { noiseTailSeed (cab) ^ variant };
-    std::vector<std::complex<double>> x (size);
-    double energy = 0.0;
-    for (std::size_t i = 0; i < size; ++i)
-    {
-        const double u = random.next();
-        const double t = static_cast<double> (i) * 1000.0 / cab.sampleRate;
-        // Silent for the first millisecond, fading in over 5 ms.
-        const double v = std::exp (-t / timeConstantMs) * u * std::clamp ((t - 1.0) / 5.0, 0.0, 1.0);
-        x[i] = v;
-        energy += v * v;
-    }
-    if (energy != 0.0)
-    {
-        const double scale = std::sqrt (energy);
-        for (auto& v : x)
-            v /= scale;
-    }
-    fftInPlaceDouble (x, false);
-    return x;
+    if (context.chain == nullptr || context.size != size)
+        return false;
+    // Compared in place, the held box lent the Cab's placement for the moment: no copy.
+    Cab& box = context.box;
+    placeMicrophone (box, cab.micX, cab.micY, cab.micDistanceM, cab.micAngleDeg, cab.firstArrivalS);
+    const bool same = box == cab;
+    placeMicrophone (box, 0.0, 0.0, 0.0, 0.0, -1.0);
+    return same;
+}
+
+void prepareRenderContext (RenderContext& context, const Cab& cab, std::size_t size, unsigned long single)
+{
+    if (! servesBox (context, cab, size))
+        prepareBox (context, cab, size, single);
+    preparePlacement (context, cab);
 }
 
 RenderContext makeRenderContext (const Cab& cab, std::size_t size)
 {
-    RenderContext ctx;
-    ctx.cab = &cab;
-    ctx.size = size;
-    const double r = cab.effectiveRadiusM;
-    const double w = cab.baffleWidthM;
-    const double h = cab.baffleHeightM;
-    const double depth = cab.baffleDepthM;
-    const double fs = cab.sampleRate;
-    const double x0 = cab.driverXy.front().x;
-    const double y0 = cab.driverXy.front().y;
-    const double coneDepth = cab.coneDepthFraction * r;
-    ctx.micDistance = heldDistance (cab);
-    ctx.firstDriver = { x0, y0 };
-
-    ctx.mic = micFrameOf (cab);
-
-    for (const auto& d : cab.driverXy)
-        ctx.conePoints.push_back (coneGrid (cab, d.x, d.y));
-    for (int i = 0; i < coneRings; ++i)
-    {
-        ctx.ringRho[i] = ctx.conePoints.front()[i * conePointsPerRing].rho;
-        ctx.ringLevel[i] = 0.0;
-        for (int j = 0; j < conePointsPerRing; ++j)
-            ctx.ringLevel[i] += ctx.conePoints.front()[i * conePointsPerRing + j].weight;
-    }
-    ctx.weightSum = 0.0;
-    for (const auto& p : ctx.conePoints.front())
-        ctx.weightSum += p.weight;
-
-    if (cab.coneDecoupleFloor > 0)
-    {
-        for (std::size_t d = 0; d < ctx.conePoints.size(); ++d)
-        {
-            std::vector<double> delays (pointsPerCone);
-            for (std::size_t p = 0; p < pointsPerCone; ++p)
-            {
-                const std::uint32_t seed = 1u + static_cast<std::uint32_t> (d) * 0x1EEFu + static_cast<std::uint32_t> (p) * 0x19919u;
-                delays[p] = static_cast<double> (jitterHash (seed)) * (1.0 / 4294967296.0) * cab.coneFloorJitterMs / 1000.0;
-            }
-            ctx.jitter.push_back (std::move (delays));
-        }
-    }
-
-    for (std::size_t d = 0; d < ctx.conePoints.size(); ++d)
-    {
-        std::vector<std::vector<double>> shapes;
-        if (d < cab.driverModes.size())
-            for (const auto& mode : cab.driverModes[d])
-            {
-                std::vector<double> shape (pointsPerCone);
-                for (std::size_t p = 0; p < pointsPerCone; ++p)
-                {
-                    const auto& pt = ctx.conePoints[d][p];
-                    const double radial = std::cos (mode.radialOrder * pi * pt.rho + mode.radialPhase);
-                    const double angular = mode.angularOrder != 0 ? std::cos (mode.angularOrder * pt.phi + mode.angularPhase) + mode.asymmetry : 1.0;
-                    shape[p] = radial * angular;
-                }
-                shapes.push_back (std::move (shape));
-            }
-        ctx.modeShapes.push_back (std::move (shapes));
-    }
-
-    ctx.firstArrival = firstDirectArrival (cab);
-    ctx.coilSpectrum = coilFilter (cab, size);
-
-    ctx.directSum = 0.0;
-    for (const auto& p : ctx.conePoints.front())
-        ctx.directSum += p.weight / distanceTo (ctx.mic, p.x, p.y, p.z);
-
-    // The placement that the cabinet's own section gives: the horn level given at
-    // the microphone holds there.
-    MicFrame& ref = ctx.referenceMic;
-    ref.x = x0 + r * cab.sectionOffset;
-    ref.y = y0;
-    ref.z = cab.sectionDistanceM;
-    const double b = cab.sectionTiltDeg * pi / 180.0;
-    const double sg = cab.sectionOffset < -1e-6 ? 1.0 : -1.0;
-    ref.ax = sg * std::sin (b);
-    ref.ay = 0.0;
-    ref.az = -std::cos (b);
-    ctx.referenceSum = 0.0;
-    for (const auto& p : ctx.conePoints.front())
-        ctx.referenceSum += p.weight / distanceTo (ref, p.x, p.y, p.z);
-    ctx.hornToReference = { cab.hornX - ref.x, cab.hornY - y0, -cab.hornExtraDepthM - ref.z };
-    ctx.hornReferenceDistance = length3 (ctx.hornToReference[0], ctx.hornToReference[1], ctx.hornToReference[2]);
-
-    const double reach = coneDepth + ctx.micDistance;
-    ctx.rimExtra = std::sqrt (reach * reach + r * r) - reach;
-
-    ctx.bodySections = peakSections (cab.bodyEq, fs);
-    ctx.micSections = peakSections (cab.micPresenceEq, fs);
-    ctx.hornSections = peakSections (cab.hornResponseEq, fs);
-
-    ctx.baffleStepDb = cab.baffleStepDepthDb;
-    ctx.baffleStepHz = 115.0 / w;
-    ctx.baffleRadius = std::sqrt (w * h / pi);
-
-    ctx.floorY = floorPlane (cab);
-    ctx.floorImages = cab.floorReflection > 0 ? 2 : 1;
-    ctx.edges = edgePoints (cab);
-
-    ctx.centreDistance = distanceTo (ctx.mic, x0, y0, -coneDepth);
-
-    ctx.frontImages.resize (cab.driverXy.size());
-    ctx.rearImages.resize (cab.driverXy.size());
-    if (cab.roomWidthM > 0)
-    {
-        RoomWalls walls;
-        walls.xLo = cab.roomSideM - cab.roomWidthM / 2.0;
-        walls.xHi = cab.roomSideM + cab.roomWidthM / 2.0;
-        walls.yLo = ctx.floorY;
-        walls.yHi = ctx.floorY + cab.roomHeightM;
-        walls.zLo = -depth - cab.roomBackM;
-        walls.zHi = -depth - cab.roomBackM + cab.roomLengthM;
-        for (std::size_t d = 0; d < cab.driverXy.size(); ++d)
-        {
-            ctx.frontImages[d] = roomImages (cab.driverXy[d].x, cab.driverXy[d].y, 0.0, 1.0, walls);
-            ctx.rearImages[d] = roomImages (cab.driverXy[d].x, cab.driverXy[d].y, -depth, -1.0, walls);
-        }
-
-        RoomStats room;
-        const double rw = cab.roomWidthM, rl = cab.roomLengthM, rh = cab.roomHeightM;
-        room.volume = rw * rl * rh;
-        room.surface = 2.0 * (rl * rh + rw * rh + rw * rl);
-        room.t1 = 0.5 * std::min ({ rw, rl, rh }) / soundSpeed;
-        room.t2 = 2.0 * std::max ({ rw, rl, rh }) / soundSpeed;
-        room.sourceDistance = ctx.centreDistance;
-        room.tailLevel = cab.roomTail;
-        room.sampleRate = fs;
-        room.size = size;
-        const double counted = std::min (std::round (cab.lengthMs * fs / 1000.0), double (maxRenderLength));
-        const std::size_t count = counted > 0 ? static_cast<std::size_t> (counted) : 0;
-
-        // Seeded by the microphone's quarter-metre cell and the room's size, so the
-        // same setting always hears the same room.
-        auto cell = [] (double v) { return hashWord (std::round (4.0 * v) * 1000.0 + 1000000.0); };
-        auto metres = [] (double v) { return hashWord (v * 1000.0 + 1000000.0); };
-        const std::uint32_t words[] = { cell (ctx.mic.x), cell (ctx.mic.y), cell (ctx.mic.z), metres (rw), metres (rl), metres (rh) };
-        XorShift32 random { fnv1aWords (words, 6) };
-        room.noise.resize (count);
-        for (auto& v : room.noise)
-            v = random.next();
-
-        ctx.roomTailLow = roomTailSpectrum (cab.roomAbsorption, room);
-        ctx.roomTailHigh = roomTailSpectrum (cab.roomAbsorptionHigh, room);
-    }
-
-    if (cab.topTailGain > 0)
-        ctx.topTail = noiseTailSpectrum (cab.topTailDecayMs, cab, size, 0u);
-    if (cab.boxTailGain > 0)
-        ctx.boxTail = noiseTailSpectrum (cab.boxTailDecayMs, cab, size, 0x9E3779B9u);
-
-    if (cab.openBack && cab.halfBack)
-        ctx.boxTailWeight = cab.boxTailOpenGain * (1.0 - cab.halfBackClosedFraction) + cab.boxTailGain * cab.halfBackClosedFraction;
-    else if (cab.openBack)
-        ctx.boxTailWeight = cab.boxTailOpenGain;
-    else
-        ctx.boxTailWeight = cab.boxTailGain;
-
-    // Point sources other than the cone grids, each with its floor image.
-    ctx.capSources.resize (cab.driverXy.size());
-    ctx.rearSources.resize (cab.driverXy.size());
-    ctx.wallSources.resize (cab.driverXy.size());
-    for (std::size_t d = 0; d < cab.driverXy.size(); ++d)
-    {
-        const double xd = cab.driverXy[d].x;
-        const double yd = cab.driverXy[d].y;
-        forFloorImages (cab, ctx.floorY, yd, [&] (double y, double a) {
-            ctx.capSources[d].push_back (pointSource (cab, ctx.mic, xd, y, -coneDepth, a));
-            ctx.rearSources[d].push_back (pointSource (cab, ctx.mic, xd, y, -depth, a));
-            if (cab.backWallM > 0)
-                ctx.wallSources[d].push_back (pointSource (cab, ctx.mic, xd, y, -depth - 2.0 * cab.backWallM, a));
-        });
-    }
-    forFloorImages (cab, ctx.floorY, cab.portY, [&] (double y, double a) {
-        PointSource s = pointSource (cab, ctx.mic, cab.portX, y, 0.0, a);
-        s.path = portPath (cab, s.seen.distance);
-        ctx.portSources.push_back (s);
-    });
-    forFloorImages (cab, ctx.floorY, cab.hornY, [&] (double y, double a) {
-        ctx.hornSources.push_back (pointSource (cab, ctx.mic, cab.hornX, y, -cab.hornExtraDepthM, a));
-    });
-    for (std::size_t e = 0; e < 4; ++e)
-    {
-        const auto& edge = ctx.edges[e];
-        PointSource s = pointSource (cab, ctx.mic, edge[0], edge[1], 0.0, 1.0);
-        s.path = std::hypot (edge[0] - x0, edge[1] - y0) + s.seen.distance;
-        ctx.edgeSources[e] = s;
-    }
-
-    prepareConeField (ctx);
-    ctx.spectrum.assign (size, { 0.0, 0.0 });
-    return ctx;
+    RenderContext context;
+    prepareRenderContext (context, cab, size, 0);
+    return context;
 }
 }

@@ -31,6 +31,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -333,5 +334,7 @@ TEST (RenderReference, EveryBoxAndModelPathMatchesTheStoredIrs)
         EXPECT_LE (error, 1e-12 * peak) << c.name << ": off by " << error / peak << " of the peak";
         worst = std::max (worst, error / peak);
     }
-    RecordProperty ("worst_error_of_peak", std::to_string (worst));
+    std::ostringstream text;
+    text << std::scientific << worst;
+    RecordProperty ("worst_error_of_peak", text.str());
 }

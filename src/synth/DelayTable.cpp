@@ -1,0 +1,63 @@
+#include "synth/DelayTable.h"
+
+#include "synth/FastSinCos.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantor::synth
+{
+void prepareDelays (DelayTable& table, double binStep, std::size_t highestBin)
+{
+    table.binStep = binStep;
+    const std::size_t count = table.lag.size();
+    table.stepRe.resize (count * blockBins);
+    table.stepIm.resize (count * blockBins);
+    double longest = 0.0;
+    for (double lag : table.lag)
+        longest = std::max (longest, std::abs (lag));
+    table.libraryAnchors = ! (binStep * static_cast<double> (highestBin) * longest <= fastSinCosLimit);
+
+    // Each step is its own sine and cosine, not a power of the first.
+    const double* lag = table.lag.data();
+    double* re = table.stepRe.data();
+    double* im = table.stepIm.data();
+    for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t b = 0; b < blockBins; ++b)
+        {
+            const double angle = -(binStep * static_cast<double> (b)) * lag[i];
+            if (table.libraryAnchors)
+            {
+                re[i * blockBins + b] = std::cos (angle);
+                im[i * blockBins + b] = std::sin (angle);
+            }
+            else
+                fastSinCos (angle, im[i * blockBins + b], re[i * blockBins + b]);
+        }
+}
+
+void delayAnchor (const DelayTable& table, std::size_t i, std::size_t k0, double& re, double& im) noexcept
+{
+    const double angle = -(table.binStep * static_cast<double> (k0)) * table.lag[i];
+    if (table.libraryAnchors)
+    {
+        re = std::cos (angle);
+        im = std::sin (angle);
+        return;
+    }
+    fastSinCos (angle, im, re);
+}
+
+void blockDelays (const DelayTable& table, std::size_t i, std::size_t k0, double* re, double* im) noexcept
+{
+    double ar = 0.0, ai = 0.0;
+    delayAnchor (table, i, k0, ar, ai);
+    const double* sr = table.stepRe.data() + i * blockBins;
+    const double* si = table.stepIm.data() + i * blockBins;
+    for (std::size_t b = 0; b < blockBins; ++b)
+    {
+        re[b] = ar * sr[b] - ai * si[b];
+        im[b] = ar * si[b] + ai * sr[b];
+    }
+}
+}

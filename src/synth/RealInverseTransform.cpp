@@ -1,0 +1,90 @@
+#include "synth/RealInverseTransform.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace vantor::synth
+{
+void RealInverseTransform::prepare (std::size_t n)
+{
+    if (n == points)
+        return;
+    points = n;
+    const std::size_t m = n / 2;
+    reversed.resize (m);
+    int bits = 0;
+    while ((std::size_t { 1 } << bits) < m)
+        ++bits;
+    for (std::size_t i = 0; i < m; ++i)
+    {
+        std::size_t r = 0;
+        for (int b = 0; b < bits; ++b)
+            r |= ((i >> b) & 1u) << (bits - 1 - b);
+        reversed[i] = static_cast<std::uint32_t> (r);
+    }
+    // Stage of length len keeps its len/2 twiddles at [len/2 - 1, len - 1).
+    stageRe.resize (m);
+    stageIm.resize (m);
+    for (std::size_t len = 2; len <= m; len *= 2)
+        for (std::size_t i = 0; i < len / 2; ++i)
+        {
+            const double angle = 2.0 * std::numbers::pi * static_cast<double> (i) / static_cast<double> (len);
+            stageRe[len / 2 - 1 + i] = std::cos (angle);
+            stageIm[len / 2 - 1 + i] = std::sin (angle);
+        }
+    halfRe.resize (m);
+    halfIm.resize (m);
+    for (std::size_t k = 0; k < m; ++k)
+    {
+        const double angle = 2.0 * std::numbers::pi * static_cast<double> (k) / static_cast<double> (n);
+        halfRe[k] = std::cos (angle);
+        halfIm[k] = std::sin (angle);
+    }
+    re.resize (m);
+    im.resize (m);
+}
+
+void RealInverseTransform::run (const std::complex<double>* spectrum, double* out, std::size_t count)
+{
+    const std::size_t m = points / 2;
+    // The even samples' spectrum E[k] = (X[k] + conj X[m - k])/2 and the odd ones'
+    // O[k] = (X[k] - conj X[m - k])·e^(+j·2πk/n)/2, packed as E + j·O and put straight
+    // into bit-reversed order.
+    for (std::size_t k = 0; k < m; ++k)
+    {
+        const std::complex<double> x = spectrum[k];
+        const std::complex<double> y = k == 0 ? std::complex<double> (spectrum[m].real(), 0.0) : std::conj (spectrum[m - k]);
+        const double eRe = 0.5 * (x.real() + y.real()), eIm = 0.5 * (x.imag() + y.imag());
+        const double dRe = 0.5 * (x.real() - y.real()), dIm = 0.5 * (x.imag() - y.imag());
+        const double oRe = dRe * halfRe[k] - dIm * halfIm[k];
+        const double oIm = dRe * halfIm[k] + dIm * halfRe[k];
+        re[reversed[k]] = eRe - oIm;
+        im[reversed[k]] = eIm + oRe;
+    }
+    for (std::size_t len = 2; len <= m; len *= 2)
+    {
+        const std::size_t half = len / 2;
+        const double* __restrict wr = stageRe.data() + half - 1;
+        const double* __restrict wi = stageIm.data() + half - 1;
+        for (std::size_t g = 0; g < m; g += len)
+        {
+            double* __restrict ur = re.data() + g;
+            double* __restrict ui = im.data() + g;
+            double* __restrict vr = re.data() + g + half;
+            double* __restrict vi = im.data() + g + half;
+            for (std::size_t j = 0; j < half; ++j)
+            {
+                const double tr = wr[j] * vr[j] - wi[j] * vi[j];
+                const double ti = wr[j] * vi[j] + wi[j] * vr[j];
+                vr[j] = ur[j] - tr;
+                vi[j] = ui[j] - ti;
+                ur[j] = ur[j] + tr;
+                ui[j] = ui[j] + ti;
+            }
+        }
+    }
+    const double scale = 1.0 / static_cast<double> (m);
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = (i % 2 == 0 ? re[i / 2] : im[i / 2]) * scale;
+}
+}
