@@ -6,10 +6,14 @@
 #include "synth/BinResponse.h"
 #include "synth/ConeKernel.h"
 #include "synth/FastExp.h"
+#include "synth/Lanes.h"
 #include "synth/RoomImages.h"
+#include "synth/TargetClones.h"
 
 #include <algorithm>
 #include <cmath>
+
+#pragma GCC diagnostic ignored "-Wpsabi" // see Lanes.h
 
 namespace vantor::synth
 {
@@ -65,16 +69,13 @@ Bins binsOf (const RenderContext& ctx, std::size_t block)
 
 // The microphone's response to a source (alpha + beta·q)·e^(tilt·kf), and the source's
 // delay, at the block's bins.
+LOFTWRIGHT_CLONES
 void arrival (const RenderContext& ctx, const PointSource& src, const Bins& bins, Lanes& mic, Lanes& delay)
 {
     const BinChain& c = *bins.chain;
-    for (std::size_t l = 0; l < lanes; ++l)
-    {
-        const std::size_t k = bins.k0 + l;
-        const double loss = fastExp (src.seen.tilt * c.kf[k]);
-        mic.re[l] = (src.seen.alpha + src.seen.beta * c.qRe[k]) * loss;
-        mic.im[l] = (src.seen.beta * c.qIm[k]) * loss;
-    }
+    const LaneVector loss = fastExp (src.seen.tilt * loadLanes (c.kf.data() + bins.k0));
+    storeLanes (mic.re, (src.seen.alpha + src.seen.beta * loadLanes (c.qRe.data() + bins.k0)) * loss);
+    storeLanes (mic.im, (src.seen.beta * loadLanes (c.qIm.data() + bins.k0)) * loss);
     blockDelays (ctx.sourceDelays, src.delay, bins.k0, delay.re, delay.im);
 }
 

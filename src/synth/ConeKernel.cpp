@@ -3,24 +3,10 @@
 #include "synth/FastExp.h"
 #include "synth/FastSinCos.h"
 #include "synth/Lanes.h"
+#include "synth/TargetClones.h"
 
 #include <algorithm>
 #include <cmath>
-
-// Compiled for the baseline instruction set and for the AVX2 and AVX-512 levels;
-// the loader picks what the processor has. Every sum runs in an order written
-// out here (vector lanes only ever hold independent bins or terms) and the model
-// is built without contraction, so every variant performs the same roundings and
-// gives the same bits.
-#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__) && ! defined(LOFTWRIGHT_SANITIZED)
- #define LOFTWRIGHT_CLONES __attribute__ ((target_clones ("arch=x86-64-v4", "arch=x86-64-v3", "default")))
-#else
- #define LOFTWRIGHT_CLONES
-#endif
-
-// Helpers of a cloned kernel must be inlined into it, or they are built for the
-// baseline instruction set only.
-#define LOFTWRIGHT_INLINE inline __attribute__ ((always_inline))
 
 #pragma GCC diagnostic ignored "-Wpsabi" // see Lanes.h
 
@@ -64,7 +50,7 @@ LOFTWRIGHT_INLINE void anchoredTerms (const ConeTerms& t, std::size_t count, dou
     for (std::size_t i = 0; i < count; i += lanes)
     {
         const Vec angle = -t.anchorStep * loadLanes (t.lag + i);
-        Vec s, c;
+        Vec s {}, c {};
         if (t.libraryAnchors)
             for (std::size_t l = 0; l < lanes; ++l)
             {
@@ -249,13 +235,13 @@ void coneVelocitySum (const ConeVelocity& in, double* vRe, double* vIm) noexcept
                 pIm += mode.sine[r] * sums.sinIm[s][r];
             }
         }
-        // amplitude · (j·n/Q) / (1 - n² + j·n/Q)
-        const Vec n = f / mode.hz;
+        // amplitude · (j·n/Q) / (1 - n² + j·n/Q), with one division
+        const Vec n = f * mode.inverseHz;
         const Vec a = 1.0 - n * n;
-        const Vec c = n / mode.q;
-        const Vec d = a * a + c * c;
-        const Vec mRe = ((0.0 * a + c * c) / d) * mode.amplitude;
-        const Vec mIm = ((c * a - 0.0 * c) / d) * mode.amplitude;
+        const Vec c = n * mode.inverseQ;
+        const Vec scale = mode.amplitude / (a * a + c * c);
+        const Vec mRe = (c * c) * scale;
+        const Vec mIm = (c * a) * scale;
         sumRe += mRe * pRe - mIm * pIm;
         sumIm += mRe * pIm + mIm * pRe;
         if (in.ringRe != nullptr)

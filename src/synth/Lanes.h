@@ -50,6 +50,7 @@ LOFTWRIGHT_LANES LaneVector operator/ (LaneVector a, LaneVector b) { return { a.
 LOFTWRIGHT_LANES LaneVector operator+ (double s, LaneVector b) { return { s + b.lo, s + b.hi }; }
 LOFTWRIGHT_LANES LaneVector operator- (double s, LaneVector b) { return { s - b.lo, s - b.hi }; }
 LOFTWRIGHT_LANES LaneVector operator* (double s, LaneVector b) { return { s * b.lo, s * b.hi }; }
+LOFTWRIGHT_LANES LaneVector operator/ (double s, LaneVector b) { return { s / b.lo, s / b.hi }; }
 LOFTWRIGHT_LANES LaneVector operator+ (LaneVector a, double s) { return { a.lo + s, a.hi + s }; }
 LOFTWRIGHT_LANES LaneVector operator- (LaneVector a, double s) { return { a.lo - s, a.hi - s }; }
 LOFTWRIGHT_LANES LaneVector operator* (LaneVector a, double s) { return { a.lo * s, a.hi * s }; }

@@ -69,8 +69,8 @@ void prepareModeRings (ModeRings& rings, const std::vector<std::vector<ConeMode>
         {
             const ConeMode& mode = driverModes[d][i];
             ModeRings::Mode m;
-            m.hz = mode.hz;
-            m.q = mode.q;
+            m.inverseHz = 1.0 / mode.hz;
+            m.inverseQ = 1.0 / mode.q;
             m.amplitude = mode.amplitude;
             const RingOrder order = ringOrder (mode.angularOrder, mode.angularPhase);
             if (mode.angularOrder != 0 && order.n != 0 && order.n != 16)

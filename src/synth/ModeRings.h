@@ -29,7 +29,7 @@ struct ModeRings
 
     struct Mode
     {
-        double hz = 0, q = 0, amplitude = 0;
+        double inverseHz = 0, inverseQ = 0, amplitude = 0;
         int slot = -1; // -1: the plain ring sums only
         std::array<double, coneRings> cosine {}, sine {}, plain {};
         std::array<double, coneRings> ringSum {}; // the shape summed over each ring

@@ -1,5 +1,7 @@
 #include "synth/RealInverseTransform.h"
 
+#include "synth/TargetClones.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -22,7 +24,7 @@ void RealInverseTransform::prepare (std::size_t n)
             r |= ((i >> b) & 1u) << (bits - 1 - b);
         reversed[i] = static_cast<std::uint32_t> (r);
     }
-    // Stage of length len keeps its len/2 twiddles at [len/2 - 1, len - 1).
+    // The stage of length len keeps its len/2 twiddles at [len/2 - 1, len - 1).
     stageRe.resize (m);
     stageIm.resize (m);
     for (std::size_t len = 2; len <= m; len *= 2)
@@ -44,6 +46,32 @@ void RealInverseTransform::prepare (std::size_t n)
     im.resize (m);
 }
 
+namespace
+{
+// One stage of radix-2 butterflies: v·w is subtracted from u and added to it.
+LOFTWRIGHT_CLONES
+void butterflies (double* re, double* im, const double* __restrict wr, const double* __restrict wi, std::size_t m,
+                  std::size_t half) noexcept
+{
+    for (std::size_t g = 0; g < m; g += 2 * half)
+    {
+        double* ur = re + g;
+        double* ui = im + g;
+        double* vr = re + g + half;
+        double* vi = im + g + half;
+        for (std::size_t j = 0; j < half; ++j)
+        {
+            const double tr = wr[j] * vr[j] - wi[j] * vi[j];
+            const double ti = wr[j] * vi[j] + wi[j] * vr[j];
+            vr[j] = ur[j] - tr;
+            vi[j] = ui[j] - ti;
+            ur[j] = ur[j] + tr;
+            ui[j] = ui[j] + ti;
+        }
+    }
+}
+}
+
 void RealInverseTransform::run (const std::complex<double>* spectrum, double* out, std::size_t count)
 {
     const std::size_t m = points / 2;
@@ -61,30 +89,15 @@ void RealInverseTransform::run (const std::complex<double>* spectrum, double* ou
         re[reversed[k]] = eRe - oIm;
         im[reversed[k]] = eIm + oRe;
     }
-    for (std::size_t len = 2; len <= m; len *= 2)
-    {
-        const std::size_t half = len / 2;
-        const double* __restrict wr = stageRe.data() + half - 1;
-        const double* __restrict wi = stageIm.data() + half - 1;
-        for (std::size_t g = 0; g < m; g += len)
-        {
-            double* __restrict ur = re.data() + g;
-            double* __restrict ui = im.data() + g;
-            double* __restrict vr = re.data() + g + half;
-            double* __restrict vi = im.data() + g + half;
-            for (std::size_t j = 0; j < half; ++j)
-            {
-                const double tr = wr[j] * vr[j] - wi[j] * vi[j];
-                const double ti = wr[j] * vi[j] + wi[j] * vr[j];
-                vr[j] = ur[j] - tr;
-                vi[j] = ui[j] - ti;
-                ur[j] = ur[j] + tr;
-                ui[j] = ui[j] + ti;
-            }
-        }
-    }
+    // Stage of length len keeps its twiddles from len/2 - 1 on.
+    for (std::size_t half = 1; half < m; half *= 2)
+        butterflies (re.data(), im.data(), stageRe.data() + half - 1, stageIm.data() + half - 1, m, half);
     const double scale = 1.0 / static_cast<double> (m);
-    for (std::size_t i = 0; i < count; ++i)
-        out[i] = (i % 2 == 0 ? re[i / 2] : im[i / 2]) * scale;
+    for (std::size_t i = 0; 2 * i < count; ++i)
+    {
+        out[2 * i] = re[i] * scale;
+        if (2 * i + 1 < count)
+            out[2 * i + 1] = im[i] * scale;
+    }
 }
 }
