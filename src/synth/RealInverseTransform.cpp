@@ -80,7 +80,8 @@ void RealInverseTransform::run (const std::complex<double>* spectrum, double* ou
     // into bit-reversed order.
     for (std::size_t k = 0; k < m; ++k)
     {
-        const std::complex<double> x = spectrum[k];
+        // Bins 0 and n/2 reach a real signal with their real parts only.
+        const std::complex<double> x = k == 0 ? std::complex<double> (spectrum[0].real(), 0.0) : spectrum[k];
         const std::complex<double> y = k == 0 ? std::complex<double> (spectrum[m].real(), 0.0) : std::conj (spectrum[m - k]);
         const double eRe = 0.5 * (x.real() + y.real()), eIm = 0.5 * (x.imag() + y.imag());
         const double dRe = 0.5 * (x.real() - y.real()), dIm = 0.5 * (x.imag() - y.imag());

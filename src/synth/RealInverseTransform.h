@@ -6,8 +6,8 @@
 #include <vector>
 
 // The inverse transform of a render: the real signal whose spectrum is given at bins
-// 0 .. N/2 (the rest mirrors it; only the real part of bin N/2 counts, as it does for
-// the real part of a full inverse transform). Computed as a complex transform of N/2
+// 0 .. N/2 (the rest mirrors it; only the real parts of bins 0 and N/2 count, as they
+// do for the real part of a full inverse transform). Computed as a complex transform of N/2
 // points with twiddle tables made once for the size, which is why it is much faster
 // than a full transform with twiddles advanced by multiplication; the result agrees
 // with that to rounding. Scaled by 1/N, like fftInPlaceDouble's inverse.
