@@ -1,5 +1,7 @@
 #include "synth/BinChain.h"
 
+#include "synth/Fft.h"
+
 #include "synth/BinResponse.h"
 #include "synth/FilterShapes.h"
 #include "synth/Render.h"
@@ -16,6 +18,34 @@ namespace vantor::synth
 {
 namespace
 {
+std::vector<std::complex<double>> coilFilter (const Cab& cab, std::size_t n)
+{
+    std::vector<std::complex<double>> c (n, { 1.0, 0.0 });
+    if (! (cab.coilCornerHz > 0))
+        return c;
+    // A half-order low-pass, -3 dB per octave above the corner, made minimum-phase
+    // by folding its real cepstrum.
+    const double fs = cab.sampleRate;
+    const std::size_t half = n / 2;
+    std::vector<double> magnitude (half + 1);
+    for (std::size_t k = 0; k <= half; ++k)
+    {
+        const double ratio = (static_cast<double> (k) * fs / static_cast<double> (n)) / cab.coilCornerHz;
+        magnitude[k] = std::pow (1.0 + ratio * ratio, -0.25);
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        c[i] = { std::log (std::max (1e-9, magnitude[i <= half ? i : n - i])), 0.0 };
+    fftInPlaceDouble (c, true);
+    for (std::size_t i = 1; i < half; ++i)
+        c[i] *= 2.0;
+    for (std::size_t i = half + 1; i < n; ++i)
+        c[i] = 0.0;
+    fftInPlaceDouble (c, false);
+    for (auto& v : c)
+        v = std::exp (v);
+    return c;
+}
+
 void put (BinFactor& factor, std::size_t k, Cx v)
 {
     factor.re[k] = v.re;
@@ -71,7 +101,7 @@ void fillBin (BinChain& c, const RenderContext& ctx, std::size_t k)
     const double W = cab.baffleWidthM;
     const double H = cab.baffleHeightM;
     const double D = cab.baffleDepthM;
-    const Cx Hc = ctx.coilSpectrum[k];
+    const Cx Hc = c.coil[k];
     const bool half = cab.openBack && cab.halfBack;
 
     const MicBin mb = micBin (cab, f);
@@ -265,6 +295,7 @@ std::shared_ptr<const BinChain> buildBinChain (const RenderContext& ctx, unsigne
 {
     auto chain = std::make_shared<BinChain>();
     allocate (*chain, ctx);
+    chain->coil = coilFilter (*ctx.cab, ctx.size);
     // Bin 0 and the bins past the transform's last are never used: the lanes of their
     // blocks stay at 0.
     const std::size_t last = std::min (ctx.size / 2, chain->qRe.size() - 1);

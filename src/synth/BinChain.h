@@ -3,6 +3,7 @@
 #include "synth/RenderContext.h"
 
 #include <cstddef>
+#include <complex>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -34,6 +35,7 @@ enum class OffAxis : std::uint8_t
 struct BinChain
 {
     std::size_t size = 0; // N
+    std::vector<std::complex<double>> coil; // Hc at all N points (the context keeps a copy)
     std::vector<double> qRe, qIm, kf; // MicBin's proximity term and tilt gain
     std::vector<OffAxis> offAxis;
     BinFactor chain;                  // Wc·U·B·Hc: what every cone source passes through

@@ -1,12 +1,17 @@
 #include "synth/DelayTable.h"
 
 #include "synth/FastSinCos.h"
+#include "synth/Lanes.h"
+#include "synth/TargetClones.h"
 
 #include <algorithm>
 #include <cmath>
 
+#pragma GCC diagnostic ignored "-Wpsabi" // see Lanes.h
+
 namespace vantor::synth
 {
+LOFTWRIGHT_CLONES
 void prepareDelays (DelayTable& table, double binStep, std::size_t highestBin)
 {
     table.binStep = binStep;
@@ -18,24 +23,31 @@ void prepareDelays (DelayTable& table, double binStep, std::size_t highestBin)
         longest = std::max (longest, std::abs (lag));
     table.libraryAnchors = ! (binStep * static_cast<double> (highestBin) * longest <= fastSinCosLimit);
 
-    // Each step is its own sine and cosine, not a power of the first.
-    const double* lag = table.lag.data();
-    double* re = table.stepRe.data();
-    double* im = table.stepIm.data();
+    // Each step is its own sine and cosine, not a power of the first; a lag's eight
+    // steps are one vector of lanes.
+    LaneVector steps;
+    for (std::size_t b = 0; b < blockBins; ++b)
+        steps.set (b, -(binStep * static_cast<double> (b)));
     for (std::size_t i = 0; i < count; ++i)
-        for (std::size_t b = 0; b < blockBins; ++b)
-        {
-            const double angle = -(binStep * static_cast<double> (b)) * lag[i];
-            if (table.libraryAnchors)
+    {
+        const LaneVector angle = steps * table.lag[i];
+        LaneVector sine {}, cosine {};
+        if (table.libraryAnchors)
+            for (std::size_t b = 0; b < blockBins; ++b)
             {
-                re[i * blockBins + b] = std::cos (angle);
-                im[i * blockBins + b] = std::sin (angle);
+                sine.set (b, std::sin (angle[b]));
+                cosine.set (b, std::cos (angle[b]));
             }
-            else
-                fastSinCos (angle, im[i * blockBins + b], re[i * blockBins + b]);
-        }
+        else
+            fastSinCos (angle, sine, cosine);
+        storeLanes (table.stepRe.data() + i * blockBins, cosine);
+        storeLanes (table.stepIm.data() + i * blockBins, sine);
+    }
 }
 
+namespace
+{
+// The anchor e^(-j·k0·binStep·lag) of row i.
 void delayAnchor (const DelayTable& table, std::size_t i, std::size_t k0, double& re, double& im) noexcept
 {
     const double angle = -(table.binStep * static_cast<double> (k0)) * table.lag[i];
@@ -46,6 +58,7 @@ void delayAnchor (const DelayTable& table, std::size_t i, std::size_t k0, double
         return;
     }
     fastSinCos (angle, im, re);
+}
 }
 
 void blockDelays (const DelayTable& table, std::size_t i, std::size_t k0, double* re, double* im) noexcept

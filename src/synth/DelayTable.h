@@ -27,9 +27,6 @@ struct DelayTable
 // table will serve; keeps the buffers it has.
 void prepareDelays (DelayTable& table, double binStep, std::size_t highestBin);
 
-// The anchor e^(-j·k0·binStep·lag) of row i.
-void delayAnchor (const DelayTable& table, std::size_t i, std::size_t k0, double& re, double& im) noexcept;
-
 // Row i's phasors at the bins k0 .. k0 + 7.
 void blockDelays (const DelayTable& table, std::size_t i, std::size_t k0, double* re, double* im) noexcept;
 }

@@ -123,34 +123,6 @@ double nearestPath (const Cab& cab, const MicFrame& mic, const std::vector<std::
     return nearest;
 }
 
-std::vector<std::complex<double>> coilFilter (const Cab& cab, std::size_t n)
-{
-    std::vector<std::complex<double>> c (n, { 1.0, 0.0 });
-    if (! (cab.coilCornerHz > 0))
-        return c;
-    // A half-order low-pass, -3 dB per octave above the corner, made minimum-phase
-    // by folding its real cepstrum.
-    const double fs = cab.sampleRate;
-    const std::size_t half = n / 2;
-    std::vector<double> magnitude (half + 1);
-    for (std::size_t k = 0; k <= half; ++k)
-    {
-        const double ratio = (static_cast<double> (k) * fs / static_cast<double> (n)) / cab.coilCornerHz;
-        magnitude[k] = std::pow (1.0 + ratio * ratio, -0.25);
-    }
-    for (std::size_t i = 0; i < n; ++i)
-        c[i] = { std::log (std::max (1e-9, magnitude[i <= half ? i : n - i])), 0.0 };
-    fftInPlaceDouble (c, true);
-    for (std::size_t i = 1; i < half; ++i)
-        c[i] *= 2.0;
-    for (std::size_t i = half + 1; i < n; ++i)
-        c[i] = 0.0;
-    fftInPlaceDouble (c, false);
-    for (auto& v : c)
-        v = std::exp (v);
-    return c;
-}
-
 void peakSections (const std::vector<PeakBand>& peaks, double fs, std::vector<Biquad>& sections)
 {
     sections.clear();
@@ -228,8 +200,6 @@ void prepareBox (RenderContext& ctx, const Cab& cab, std::size_t size, unsigned 
     }
     prepareModeRings (ctx.modeRings, cab.driverModes, ctx.conePoints, ctx.modeShapes);
 
-    ctx.coilSpectrum = coilFilter (cab, size);
-
     // The placement that the cabinet's own section gives: the horn level given at
     // the microphone holds there.
     MicFrame& ref = ctx.referenceMic;
@@ -293,6 +263,7 @@ void prepareBox (RenderContext& ctx, const Cab& cab, std::size_t size, unsigned 
 
     ctx.cab = &cab;
     ctx.chain = sharedBinChain (ctx, single);
+    ctx.coilSpectrum.assign (ctx.chain->coil.begin(), ctx.chain->coil.end());
 }
 
 // The room's tails and its images as the microphone sees them.

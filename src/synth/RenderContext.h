@@ -1,10 +1,11 @@
 #pragma once
 
 #include "synth/Cab.h"
+#include "synth/ConeGrid.h"
 #include "synth/DelayTable.h"
-#include "synth/ModeRings.h"
 #include "synth/EqDesign.h"
 #include "synth/Fft.h"
+#include "synth/ModeRings.h"
 #include "synth/RenderComplex.h"
 
 #include <array>
@@ -17,8 +18,9 @@
 // Everything about one microphone render that does not depend on the frequency:
 // the microphone frame, the cone grids with their jitter and mode shapes, the
 // first arrival, the voice-coil filter, the peak sections, the room images and
-// tails and the noise tails. Built once on the calling thread, then only read by
-// the bin workers (which write their own spectrum elements and nothing else).
+// tails and the noise tails, and what the per-block model reads of them. Prepared
+// on the calling thread, then only read by the block workers (which write their own
+// spectrum elements and nothing else).
 namespace vantor::synth
 {
 inline constexpr double soundSpeed = 343.0; // m/s
