@@ -7,6 +7,8 @@
 #include <complex>
 #include <limits>
 
+#pragma GCC diagnostic ignored "-Wpsabi" // see synth/Lanes.h
+
 using namespace vantor::synth;
 
 TEST (FastSinCos, WithinAFewUlpOfTheLibraryOverItsRange)
