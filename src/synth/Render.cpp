@@ -63,6 +63,10 @@ std::vector<double> render (const Cab& cab, unsigned long N, unsigned long singl
     if (cab.driverXy.empty())
         return std::vector<double> (N, 0.0);
 
+    // The transforms need a power of two of at least two points; anything else would
+    // be read and written past its end.
+    if (N < 2 || (N & (N - 1)) != 0)
+        return {};
     const double fs = cab.sampleRate;
     if (! std::isfinite (cab.lengthMs))
         return {};

@@ -22,9 +22,9 @@ namespace vantor::synth
 // non-zero keeps every bin on the calling thread. A render works in a workspace kept
 // from earlier renders (RenderWorkspace.h); its samples do not depend on the number
 // of threads nor on what the workspace served before.
-// A Cab without drivers gives N zeros. An IR that would hold a non-finite sample
-// is reported as failure: an empty result. A render the stop flag cut short gives
-// zeros of the normal length.
+// A Cab without drivers gives N zeros. An N that is not a power of two of at least 2,
+// or an IR that would hold a non-finite sample, is reported as failure: an empty
+// result. A render the stop flag cut short gives zeros of the normal length.
 std::vector<double> render (const Cab& cab, unsigned long N, unsigned long single);
 
 // Calls fn(i) once for every i in 1 .. count-1, spread over up to four runners (the
