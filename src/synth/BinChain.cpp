@@ -1,8 +1,7 @@
 #include "synth/BinChain.h"
 
-#include "synth/Fft.h"
-
 #include "synth/BinResponse.h"
+#include "synth/Fft.h"
 #include "synth/FilterShapes.h"
 #include "synth/Render.h"
 #include "synth/RoomImages.h"
@@ -10,9 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <future>
-#include <list>
-#include <mutex>
 
 namespace vantor::synth
 {
@@ -52,7 +48,7 @@ void put (BinFactor& factor, std::size_t k, Cx v)
     factor.im[k] = v.im;
 }
 
-void size (BinFactor& factor, bool used, std::size_t bins)
+void allocate (BinFactor& factor, bool used, std::size_t bins)
 {
     factor.re.assign (used ? bins : 0, 0.0);
     factor.im.assign (used ? bins : 0, 0.0);
@@ -71,19 +67,19 @@ void allocate (BinChain& c, const RenderContext& ctx)
     c.pistonSize.assign (room ? bins : 0, 0.0);
     c.offAxis.assign (bins, OffAxis::none);
     c.lambda.assign (bins * coneRings, 0.0);
-    size (c.chain, true, bins);
-    size (c.drive, true, bins);
-    size (c.cap, cab.capTopGain > 0, bins);
-    size (c.port, cab.ported, bins);
-    size (c.rear, cab.openBack, bins);
+    allocate (c.chain, true, bins);
+    allocate (c.drive, true, bins);
+    allocate (c.cap, cab.capTopGain > 0, bins);
+    allocate (c.port, cab.ported, bins);
+    allocate (c.rear, cab.openBack, bins);
     c.stepShare.assign (cab.openBack ? bins : 0, 0.0);
-    size (c.horn, cab.hasHorn, bins);
-    size (c.edge, true, bins);
-    size (c.topTail, cab.topTailGain > 0, bins);
-    size (c.boxTail, cab.boxTailGain > 0, bins);
+    allocate (c.horn, cab.hasHorn, bins);
+    allocate (c.edge, true, bins);
+    allocate (c.topTail, cab.topTailGain > 0, bins);
+    allocate (c.boxTail, cab.boxTailGain > 0, bins);
     for (auto* v : { &c.wallReflection, &c.backLobe, &c.diffuseMix, &c.diffuseEta })
         v->assign (room ? bins : 0, 0.0);
-    size (c.mic, true, bins);
+    allocate (c.mic, true, bins);
 }
 
 // Steps 1 to 7 and 9 to 15 of the per-bin model, as far as they do not depend on where
@@ -290,6 +286,7 @@ void fillBin (BinChain& c, const RenderContext& ctx, std::size_t k)
     Hm *= sectionResponse (ctx.micSections, f, fs);
     put (c.mic, k, Hm);
 }
+}
 
 std::shared_ptr<const BinChain> buildBinChain (const RenderContext& ctx, unsigned long single)
 {
@@ -308,62 +305,5 @@ std::shared_ptr<const BinChain> buildBinChain (const RenderContext& ctx, unsigne
             fillBin (*chain, ctx, k);
     }, single);
     return chain;
-}
-
-// The chains built last, newest first.
-struct Cached
-{
-    Cab box;
-    std::size_t size = 0;
-    std::shared_future<std::shared_ptr<const BinChain>> chain;
-};
-constexpr std::size_t cacheLength = 4;
-std::mutex cacheLock;
-std::list<Cached> cache;
-}
-
-std::shared_ptr<const BinChain> sharedBinChain (const RenderContext& context, unsigned long single)
-{
-    // Too large to keep: a room's tail may ask for a million points.
-    if (context.size > largestSharedSize)
-        return buildBinChain (context, single);
-    std::promise<std::shared_ptr<const BinChain>> promise;
-    std::shared_future<std::shared_ptr<const BinChain>> pending;
-    {
-        const std::lock_guard lock (cacheLock);
-        for (auto it = cache.begin(); it != cache.end(); ++it)
-            if (it->size == context.size && it->box == context.box)
-            {
-                cache.splice (cache.begin(), cache, it);
-                pending = it->chain;
-                break;
-            }
-        if (! pending.valid())
-        {
-            cache.push_front ({ context.box, context.size, promise.get_future().share() });
-            if (cache.size() > cacheLength)
-                cache.pop_back();
-            pending = {};
-        }
-    }
-    if (pending.valid())
-        return pending.get();
-
-    try
-    {
-        auto chain = buildBinChain (context, single);
-        promise.set_value (chain);
-        return chain;
-    }
-    catch (...)
-    {
-        // Not kept: the next render of the box tries again.
-        {
-            const std::lock_guard lock (cacheLock);
-            cache.remove_if ([&] (const Cached& c) { return c.size == context.size && c.box == context.box; });
-        }
-        promise.set_exception (std::current_exception());
-        throw;
-    }
 }
 }

@@ -55,6 +55,11 @@ struct BinChain
     BinFactor mic;                    // Hm
 };
 
+// The chain of the context's box at its size, built from the context's box part.
+// `single` non-zero builds on the calling thread alone; the stop flag does not cut it
+// short.
+std::shared_ptr<const BinChain> buildBinChain (const RenderContext& context, unsigned long single);
+
 // Chains and workspaces of transforms larger than this are not kept between renders:
 // the application renders at most 32768 points, doubled once by a room's tail.
 inline constexpr std::size_t largestSharedSize = 65536;

@@ -22,7 +22,7 @@ namespace
 constexpr std::size_t lanes = blockBins;
 
 // One complex value per bin of a block.
-struct Lanes
+struct ComplexLanes
 {
     alignas (64) double re[lanes] = {};
     alignas (64) double im[lanes] = {};
@@ -70,7 +70,7 @@ Bins binsOf (const RenderContext& ctx, std::size_t block)
 // The microphone's response to a source (alpha + beta·q)·e^(tilt·kf), and the source's
 // delay, at the block's bins.
 LOFTWRIGHT_CLONES
-void arrival (const RenderContext& ctx, const PointSource& src, const Bins& bins, Lanes& mic, Lanes& delay)
+void arrival (const RenderContext& ctx, const PointSource& src, const Bins& bins, ComplexLanes& mic, ComplexLanes& delay)
 {
     const BinChain& c = *bins.chain;
     const LaneVector loss = fastExp (src.seen.tilt * loadLanes (c.kf.data() + bins.k0));
@@ -82,11 +82,11 @@ void arrival (const RenderContext& ctx, const PointSource& src, const Bins& bins
 // Σ level·factor·M·delay over the sources, with a real weight per lane and source.
 template <typename Weight>
 void addSources (const RenderContext& ctx, const std::vector<PointSource>& sources, const Bins& bins, const BinFactor& factor,
-                 double sign, Weight&& weight, Lanes& sum)
+                 double sign, Weight&& weight, ComplexLanes& sum)
 {
     for (const auto& src : sources)
     {
-        Lanes m, d;
+        ComplexLanes m, d;
         arrival (ctx, src, bins, m, d);
         for (std::size_t l = 0; l < lanes; ++l)
             sum.add (l, (sign * src.level * weight (src, l)) * bins.factor (factor, l) * m.at (l) * d.at (l));
@@ -94,16 +94,16 @@ void addSources (const RenderContext& ctx, const std::vector<PointSource>& sourc
 }
 
 void addSources (const RenderContext& ctx, const std::vector<PointSource>& sources, const Bins& bins, const BinFactor& factor,
-                 double sign, Lanes& sum)
+                 double sign, ComplexLanes& sum)
 {
     addSources (ctx, sources, bins, factor, sign, [] (const PointSource&, std::size_t) { return 1.0; }, sum);
 }
 
-// Steps 7.1 to 7.8: every driver's cone (and cap), through the box's chain.
+// 7. Every driver's cone (and cap) through the box's chain, and its room images.
 struct DriverSums
 {
-    Lanes L;
-    Lanes Qsum; // the room's source strength, summed over the drivers
+    ComplexLanes L;
+    ComplexLanes Qsum; // the room's source strength, summed over the drivers
 };
 
 void addDrivers (const RenderContext& ctx, const Bins& bins, DriverSums& out)
@@ -139,10 +139,10 @@ void addDrivers (const RenderContext& ctx, const Bins& bins, DriverSums& out)
             late ? lateRe : nullptr, late ? lateIm : nullptr, late ? c.lateLevel.data() + k0 : nullptr,
             room ? ringRe : nullptr, room ? ringIm : nullptr,
         };
-        Lanes V;
+        ComplexLanes V;
         kernels::coneVelocitySum (velocity, V.re, V.im);
 
-        Lanes Y;
+        ComplexLanes Y;
         for (std::size_t l = 0; l < lanes; ++l)
             Y.set (l, bins.factor (c.drive, l) * V.at (l));
         if (cab.capTopGain > 0)
@@ -172,8 +172,8 @@ void addDrivers (const RenderContext& ctx, const Bins& bins, DriverSums& out)
     }
 }
 
-// Step 10: the rear wave of an open or half-open back, partly shadowed by the box.
-void addRearWave (const RenderContext& ctx, const Bins& bins, Lanes& L, double* rearRoomPower)
+// 10. The rear wave of an open or half-open back, partly shadowed by the box.
+void addRearWave (const RenderContext& ctx, const Bins& bins, ComplexLanes& L, double* rearRoomPower)
 {
     const Cab& cab = *ctx.cab;
     const BinChain& c = *bins.chain;
@@ -203,10 +203,10 @@ void addRearWave (const RenderContext& ctx, const Bins& bins, Lanes& L, double* 
     }
 }
 
-// Step 11: the horn; given at the microphone, its level holds at the section's own
+// 11. The horn; given at the microphone, its level holds at the section's own
 // microphone, relative to the first driver there, and only magnitudes of the
 // microphone's responses enter.
-void addHorn (const RenderContext& ctx, const Bins& bins, Lanes& L)
+void addHorn (const RenderContext& ctx, const Bins& bins, ComplexLanes& L)
 {
     const Cab& cab = *ctx.cab;
     const BinChain& c = *bins.chain;
@@ -217,7 +217,7 @@ void addHorn (const RenderContext& ctx, const Bins& bins, Lanes& L)
     }
     for (const auto& src : ctx.hornSources)
     {
-        Lanes m, d;
+        ComplexLanes m, d;
         arrival (ctx, src, bins, m, d);
         const double l = src.seen.distance;
         for (std::size_t i = 0; i < lanes; ++i)
@@ -228,8 +228,8 @@ void addHorn (const RenderContext& ctx, const Bins& bins, Lanes& L)
     }
 }
 
-// The spectrum of one block, steps 1 to 15.
-Lanes blockSpectrum (const RenderContext& ctx, std::size_t block)
+// The spectrum of one block.
+ComplexLanes blockSpectrum (const RenderContext& ctx, std::size_t block)
 {
     const Cab& cab = *ctx.cab;
     const Bins bins = binsOf (ctx, block);
@@ -237,7 +237,7 @@ Lanes blockSpectrum (const RenderContext& ctx, std::size_t block)
 
     DriverSums drivers;
     addDrivers (ctx, bins, drivers);
-    Lanes& L = drivers.L;
+    ComplexLanes& L = drivers.L;
 
     // 8. Referred to the distance of the first driver's centre; later sources carry r0 themselves.
     for (std::size_t l = 0; l < lanes; ++l)
@@ -252,7 +252,7 @@ Lanes blockSpectrum (const RenderContext& ctx, std::size_t block)
         addHorn (ctx, bins, L);
     for (const auto& src : ctx.edgeSources)
     {
-        Lanes m, d;
+        ComplexLanes m, d;
         arrival (ctx, src, bins, m, d);
         for (std::size_t l = 0; l < lanes; ++l)
             L.add (l, -(bins.factor (c.edge, l) * m.at (l) * d.at (l)));
@@ -297,7 +297,7 @@ Lanes blockSpectrum (const RenderContext& ctx, std::size_t block)
 
 void blockResponse (RenderContext& ctx, std::size_t block)
 {
-    const Lanes out = blockSpectrum (ctx, block);
+    const ComplexLanes out = blockSpectrum (ctx, block);
     const std::size_t k0 = block * lanes;
     for (std::size_t l = 0; l < lanes; ++l)
     {
@@ -309,7 +309,7 @@ void blockResponse (RenderContext& ctx, std::size_t block)
 
 std::complex<double> binResponse (RenderContext& ctx, std::size_t k)
 {
-    const Lanes out = blockSpectrum (ctx, k / lanes);
+    const ComplexLanes out = blockSpectrum (ctx, k / lanes);
     ctx.spectrum[k] = out.at (k % lanes).std();
     return ctx.spectrum[k];
 }

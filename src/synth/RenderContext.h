@@ -15,12 +15,8 @@
 #include <memory>
 #include <vector>
 
-// Everything about one microphone render that does not depend on the frequency:
-// the microphone frame, the cone grids with their jitter and mode shapes, the
-// first arrival, the voice-coil filter, the peak sections, the room images and
-// tails and the noise tails, and what the per-block model reads of them. Prepared
-// on the calling thread, then only read by the block workers (which write their own
-// spectrum elements and nothing else).
+// Everything about one microphone render that does not depend on the frequency,
+// prepared for the per-block model: the render context and the records it is made of.
 namespace vantor::synth
 {
 inline constexpr double soundSpeed = 343.0; // m/s
@@ -102,7 +98,7 @@ struct ConeField
     std::vector<double> beta;
     std::vector<double> tilt;
     std::vector<double> fullLoss; // exp(tilt · topTiltGain): the off-axis loss once complete
-    double maxTilt = 0;
+    double maxTilt = 0;           // how far the loss can change from bin to bin
     DelayTable delays;            // lag = distance/343 - t0
 };
 
