@@ -155,11 +155,16 @@ LOFTWRIGHT_INLINE void ringSums (const ConeVelocity& in, RingSums& out) noexcept
             const auto& ws = rings.sinWeights[s * 2 + r % 2];
             const Vec* xr = even ? sumRe : diffRe;
             const Vec* xi = even ? sumIm : diffIm;
-            Vec cr = wc[0] * xr[0], ci = wc[0] * xi[0], sr = ws[0] * xr[0], si = ws[0] * xi[0];
+            // The cosine sums, then the sine sums: few enough values to stay in registers.
+            Vec cr = wc[0] * xr[0], ci = wc[0] * xi[0];
             for (std::size_t j = 1; j < 8; ++j)
             {
                 cr += wc[j] * xr[j];
                 ci += wc[j] * xi[j];
+            }
+            Vec sr = ws[0] * xr[0], si = ws[0] * xi[0];
+            for (std::size_t j = 1; j < 8; ++j)
+            {
                 sr += ws[j] * xr[j];
                 si += ws[j] * xi[j];
             }

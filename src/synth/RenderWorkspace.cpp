@@ -44,9 +44,13 @@ WorkspaceLease::~WorkspaceLease()
     workspace->context.cab = nullptr;
     if (workspace->context.size > largestSharedSize)
         return;
+    std::unique_ptr<RenderWorkspace> dropped; // freed once the pool is unlocked
     const std::lock_guard lock (poolLock);
     idle.push_back (std::move (workspace));
     if (idle.size() > keptWorkspaces())
+    {
+        dropped = std::move (idle.front());
         idle.erase (idle.begin());
+    }
 }
 }
