@@ -3,6 +3,7 @@
 #include "synth/EqDesign.h"
 #include "synth/RenderComplex.h"
 
+#include <numbers>
 #include <vector>
 
 // The analog filter shapes of the per-bin model, at f Hz: n = f/fc.
@@ -34,7 +35,7 @@ inline Cx sectionResponse (const std::vector<Biquad>& sections, double f, double
     Cx h (1.0);
     if (sections.empty())
         return h;
-    const Cx z = expj (-2.0 * 3.14159265358979323846 * f / fs);
+    const Cx z = expj (-2.0 * std::numbers::pi * f / fs);
     const Cx z2 = z * z;
     for (const auto& s : sections)
         h *= (Cx (s.b0) + s.b1 * z + s.b2 * z2) / (Cx (1.0) + s.a1 * z + s.a2 * z2);
