@@ -48,6 +48,24 @@ void RealInverseTransform::prepare (std::size_t n)
 
 namespace
 {
+// The first two stages at once: each group of four is a 4-point transform, whose
+// twiddles 1 and +j need no multiplication.
+void firstStages (double* re, double* im, std::size_t m) noexcept
+{
+    for (std::size_t g = 0; g < m; g += 4)
+    {
+        double* r = re + g;
+        double* i = im + g;
+        const double aRe = r[0] + r[1], aIm = i[0] + i[1], bRe = r[0] - r[1], bIm = i[0] - i[1];
+        const double cRe = r[2] + r[3], cIm = i[2] + i[3], dRe = r[2] - r[3], dIm = i[2] - i[3];
+        r[0] = aRe + cRe, i[0] = aIm + cIm;
+        r[2] = aRe - cRe, i[2] = aIm - cIm;
+        // + j·d
+        r[1] = bRe - dIm, i[1] = bIm + dRe;
+        r[3] = bRe + dIm, i[3] = bIm - dRe;
+    }
+}
+
 // One stage of radix-2 butterflies: v·w is subtracted from u and added to it.
 LOFTWRIGHT_CLONES
 void butterflies (double* re, double* im, const double* __restrict wr, const double* __restrict wi, std::size_t m,
@@ -55,10 +73,11 @@ void butterflies (double* re, double* im, const double* __restrict wr, const dou
 {
     for (std::size_t g = 0; g < m; g += 2 * half)
     {
-        double* ur = re + g;
-        double* ui = im + g;
-        double* vr = re + g + half;
-        double* vi = im + g + half;
+        // The two halves of a group never overlap.
+        double* __restrict ur = re + g;
+        double* __restrict ui = im + g;
+        double* __restrict vr = re + g + half;
+        double* __restrict vi = im + g + half;
         for (std::size_t j = 0; j < half; ++j)
         {
             const double tr = wr[j] * vr[j] - wi[j] * vi[j];
@@ -90,8 +109,14 @@ void RealInverseTransform::run (const std::complex<double>* spectrum, double* ou
         re[reversed[k]] = eRe - oIm;
         im[reversed[k]] = eIm + oRe;
     }
-    // Stage of length len keeps its twiddles from len/2 - 1 on.
-    for (std::size_t half = 1; half < m; half *= 2)
+    std::size_t half = 1;
+    if (m >= 4)
+    {
+        firstStages (re.data(), im.data(), m);
+        half = 4;
+    }
+    // The stage of length len keeps its twiddles from len/2 - 1 on.
+    for (; half < m; half *= 2)
         butterflies (re.data(), im.data(), stageRe.data() + half - 1, stageIm.data() + half - 1, m, half);
     const double scale = 1.0 / static_cast<double> (m);
     for (std::size_t i = 0; 2 * i < count; ++i)
