@@ -195,6 +195,10 @@ inline constexpr std::size_t maxRenderLength = std::size_t { 1 } << 20;
 // work on the calling thread.
 void prepareRenderContext (RenderContext& context, const Cab& cab, std::size_t size, unsigned long single);
 
+// The placement part alone (RenderPlacement.cpp), for a context whose box part was
+// built for the Cab's box.
+void preparePlacement (RenderContext& context, const Cab& cab);
+
 // Whether the context's box part was built for the box of `cab` at `size`.
 bool servesBox (RenderContext& context, const Cab& cab, std::size_t size);
 
