@@ -34,7 +34,7 @@ def measures(build):
     """One round of every figure of the table for one build."""
     figures = {}
     one = run(build, ONE_CORE, "^renderOneThread/1$")["renderOneThread/1"]
-    figures["render µs/bin, one thread"] = one["per_bin"] * 1e6
+    figures["render µs/bin, one thread (4x10, 16384 points)"] = one["per_bin"] * 1e6
     workers = run(build, FOUR_CORES, "^renderWorkers/1/")["renderWorkers/1/real_time"]
     # Wall time of the same IR on one thread over its wall time on up to four workers.
     figures["render speed-up, 4 threads"] = one["real_time"] / workers["real_time"]
@@ -44,7 +44,7 @@ def measures(build):
                          ("placeSearchSmooth/1/iterations:1/real_time", "8x10")):
             figures[f"smooth search {box}, s, {label}"] = smooth[key]["real_time"] / 1000.0
     quiet = run(build, TWO_CORES, "^placeSearchQuietB")["placeSearchQuietB/iterations:1/real_time"]
-    figures["B search refined places scored, 2 cores"] = quiet["refined_scored"]
+    figures["B search refined places scored in its 2 s, 2 cores"] = quiet["refined_scored"]
     return figures
 
 
