@@ -15,13 +15,13 @@
 namespace vantor::synth
 {
 // The impulse response of one microphone: the per-bin model over bins 1..N/2 (in
-// blocks, RenderContext.h), completed to a Hermitian spectrum, inverse-transformed,
-// cut to the Cab's length and faded out over its tail; finally the DC the cut leaves
-// is taken out as a sin^4 pulse spanning the whole IR, so the IR sums to zero. N is a
-// power of two; with a room it may be doubled so the room's tail fits. `single`
-// non-zero keeps every bin on the calling thread. A render works in a workspace kept
-// from earlier renders (RenderWorkspace.h); its samples do not depend on the number
-// of threads nor on what the workspace served before.
+// blocks of eight, BinResponse.h), completed to a Hermitian spectrum,
+// inverse-transformed, cut to the Cab's length and faded out over its tail; finally
+// the DC the cut leaves is taken out as a sin^4 pulse spanning the whole IR, so the IR
+// sums to zero. N is a power of two; with a room it may be doubled so the room's tail
+// fits. `single` non-zero keeps every bin on the calling thread. A render works in a
+// workspace kept from earlier renders (RenderWorkspace.h); its samples do not depend
+// on the number of threads nor on what the workspace served before.
 // A Cab without drivers gives N zeros. An N that is not a power of two of at least 2,
 // or an IR that would hold a non-finite sample, is reported as failure: an empty
 // result. A render the stop flag cut short gives zeros of the normal length.
