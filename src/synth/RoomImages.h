@@ -26,5 +26,6 @@ double roomWallReflection (const Cab& cab, double f);
 // The back lobe for the piston size term K and wave number kw.
 double roomBackLobe (double K, double kw, double baffleRadius);
 
+// The summed pressure of the images at one frequency, per unit source strength.
 Cx imageSum (const RenderContext& context, const std::vector<SeenImage>& images, const RoomBin& room, const MicBin& mic);
 }
