@@ -35,6 +35,21 @@ void renderOneThread (benchmark::State& state)
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The same on another box every time (the 4x10 with a coil corner a little higher):
+// nothing of the box is kept from the render before, as after a change of cabinet.
+void renderOneThreadNewBox (benchmark::State& state)
+{
+    auto cab = defaultMicOn ("4x10-classic");
+    for (auto _ : state)
+    {
+        cab.coilCornerHz += 1e-6;
+        benchmark::DoNotOptimize (vantor::synth::render (cab, points, 1));
+    }
+    state.SetLabel ("4x10-classic");
+    state.counters["per_bin"] = benchmark::Counter (static_cast<double> (state.iterations()) * (points / 2),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 // The same IR with its bins spread over the render's workers (up to four); wall time.
 void renderWorkers (benchmark::State& state)
 {
@@ -46,4 +61,5 @@ void renderWorkers (benchmark::State& state)
 }
 
 BENCHMARK (renderOneThread)->DenseRange (0, 2)->Unit (benchmark::kMillisecond);
+BENCHMARK (renderOneThreadNewBox)->Unit (benchmark::kMillisecond);
 BENCHMARK (renderWorkers)->DenseRange (0, 2)->Unit (benchmark::kMillisecond)->UseRealTime();

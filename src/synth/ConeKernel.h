@@ -1,46 +1,62 @@
 #pragma once
 
+#include "synth/BinChain.h"
+#include "synth/ModeRings.h"
+
 #include <cstddef>
 
-// The innermost loops of a render, run for every driver at every bin. Kept in
-// their own file so they can be compiled for wider vector units.
+// The innermost loops of a render, run for every driver at every block of bins, bins
+// in vector lanes. Kept in their own file so they can be compiled for wider vector
+// units. Values of a block are laid out [point · blockBins + bin].
 namespace vantor::synth::kernels
 {
-// How the microphone's off-axis loss applies at this bin.
-enum class OffAxis
-{
-    none,    // figure of eight, or no loss rated
-    partial, // exp(tilt · kf), computed per point
-    full     // the prepared complete loss
-};
+// The most cone terms of one driver: two floor images of every point.
+inline constexpr std::size_t maxDriverTerms = 2 * pointsPerCone;
 
-// One bin's view of a driver's prepared cone terms, as parallel arrays indexed
-// image · points + point.
+// One driver's cone terms, indexed image · 112 + point, at one block of bins.
 struct ConeTerms
 {
-    const double* amplitude;
     const double* alpha;
     const double* beta;
     const double* tilt;
     const double* fullLoss;
-    const double* coarseRe;
-    const double* coarseIm;
-    const double* middleRe;
-    const double* middleIm;
-    const double* fineRe;
-    const double* fineIm;
+    const double* lag;
+    const double* stepRe; // [term · blockBins + bin]
+    const double* stepIm;
+    std::size_t images;
+    double anchorStep;    // binStep · k0: the block's first bin's angle per second of lag
+    bool libraryAnchors;  // anchors beyond fastSinCos's range
+    OffAxis loss;         // for every bin of the block
+    double maxTilt;       // the largest tilt of the terms
+    const double* qRe;    // the block's lanes of the microphone's terms
+    const double* qIm;
+    const double* kf;
 };
 
-// out[p] = the sum over images of amplitude·loss·(alpha + beta·q)·coarse·middle·fine,
-// added in image order, for p < points.
-void coneImageSums (const ConeTerms& t, std::size_t points, std::size_t images, double qRe, double qIm, double kf,
-                    OffAxis loss, double* outRe, double* outIm) noexcept;
+// g[point][bin] = the sum over the point's images of (alpha + beta·q)·loss·e^(-j·ω·lag),
+// added in image order: the pressure of each cone point per unit of its velocity.
+void conePointSums (const ConeTerms& terms, double* gRe, double* gIm) noexcept;
 
-// v[p] += Σ m[i]·shapes[i][p] over the modes in list order, for p < points.
-void addModes (const double* const* shapes, const double* mRe, const double* mIm, std::size_t modes,
-               std::size_t points, double* vRe, double* vIm) noexcept;
+// What the velocity sum of one driver reads at one block.
+struct ConeVelocity
+{
+    const double* gRe; // the point sums above
+    const double* gIm;
+    const ModeRings* rings;
+    std::size_t driver;
+    const double* frequency;  // the block's lanes
+    const double* lambda;     // [ring · lambdaStride + bin]
+    std::size_t lambdaStride;
+    const double* lateRe;     // the points' jitter phasors, [point · blockBins + bin]; null without jitter
+    const double* lateIm;
+    const double* lateLevel;  // the block's lanes
+    double* ringRe;           // out: each ring's summed velocity, [ring · blockBins + bin]; may be null
+    double* ringIm;
+};
 
-// Σ v[p]·g[p] over p < points, in a fixed order of partial sums.
-void complexDot (const double* vRe, const double* vIm, const double* gRe, const double* gIm, std::size_t points,
-                 double& sumRe, double& sumIm) noexcept;
+// Σ_p v_p·g_p over one driver's points, with v_p = λ + late + Σ_i M_i·shape_i[p]: the
+// rings' plain sums weighted by their decoupling, each mode's response M_i times its
+// projection on the point sums, and the jitter's late arrivals. With ringRe set, also
+// Σ_p v_p over each ring.
+void coneVelocitySum (const ConeVelocity& in, double* vRe, double* vIm) noexcept;
 }

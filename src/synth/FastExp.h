@@ -1,5 +1,7 @@
 #pragma once
 
+#include "synth/Lanes.h"
+
 #include <bit>
 #include <cstdint>
 
@@ -9,12 +11,18 @@
 // 13th power (truncation below 1e-17), and 2^n put straight into the exponent
 // bits. Plain multiplies and adds only, so the result is the same with or without
 // vector instructions. Arguments are clamped to [-708, 708], where the result
-// stays a normal number; within that range it is within a few ulp of e^x.
+// stays a normal number; within that range it is within a few ulp of e^x. Takes a
+// double, a Quad or a LaneVector (every lane alike).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi" // see Lanes.h
+
 namespace vantor::synth
 {
 // Always inlined, so it is vectorised with the loop that calls it.
-[[gnu::always_inline]] inline double fastExp (double x) noexcept
+template <typename T>
+[[gnu::always_inline]] inline T fastExp (T x) noexcept
 {
+    using Bits = typename BitsOf<T>::type;
     constexpr double log2e = 1.4426950408889634074;
     constexpr double ln2hi = 6.93147180369123816490e-01; // low 32 bits zero: n·ln2hi is exact
     constexpr double ln2lo = 1.90821492927058770002e-10;
@@ -24,12 +32,11 @@ namespace vantor::synth
 
     x = x < -708.0 ? -708.0 : x;
     x = x > 708.0 ? 708.0 : x;
-    const double k = x * log2e + shifter;
-    const double n = k - shifter;
-    const double r = (x - n * ln2hi) - n * ln2lo;
+    const T k = x * log2e + shifter;
+    const T n = k - shifter;
+    const T r = (x - n * ln2hi) - n * ln2lo;
 
-    double p = 1.0 / 6227020800.0; // 1/13!
-    p = p * r + 1.0 / 479001600.0;
+    T p = r * (1.0 / 6227020800.0) + 1.0 / 479001600.0; // 1/13!, 1/12!
     p = p * r + 1.0 / 39916800.0;
     p = p * r + 1.0 / 3628800.0;
     p = p * r + 1.0 / 362880.0;
@@ -43,8 +50,12 @@ namespace vantor::synth
     p = p * r + 1.0;
     p = p * r + 1.0;
 
-    const std::uint64_t integer = std::bit_cast<std::uint64_t> (k) - std::bit_cast<std::uint64_t> (shifter);
-    const double scale = std::bit_cast<double> ((integer + 1023u) << 52);
+    const Bits integer = std::bit_cast<Bits> (k) - std::bit_cast<std::uint64_t> (shifter);
+    const T scale = std::bit_cast<T> ((integer + 1023u) << 52);
     return p * scale;
 }
+
+[[gnu::always_inline]] inline LaneVector fastExp (LaneVector x) noexcept { return { fastExp (x.lo), fastExp (x.hi) }; }
 }
+
+#pragma GCC diagnostic pop

@@ -105,14 +105,19 @@ double scoreSmoothCandidate (const SmoothContext& context, const Place& candidat
     return smoothScoreOfIr (ir, context.threshold);
 }
 
-CandidateScore blendScoreOfIrs (const std::vector<double>& irA, const std::vector<double>& irB,
-                                unsigned long N, double blend, bool invert, double threshold)
+std::vector<std::complex<double>> blendSpectrumOfA (const std::vector<double>& irA, unsigned long N, double blend)
 {
-    const double gA = (1.0 - blend) / irEnergy (N, irA, scoreRate);
+    return scaledSpectrum (irA, (1.0 - blend) / irEnergy (N, irA, scoreRate));
+}
+
+namespace
+{
+CandidateScore blendScoreOfSpectra (const std::vector<std::complex<double>>& a, const std::vector<double>& irB,
+                                    unsigned long N, double blend, bool invert, double threshold)
+{
     double gB = blend / irEnergy (N, irB, scoreRate);
     if (invert)
         gB = -gB;
-    const auto a = scaledSpectrum (irA, gA);
     const auto b = scaledSpectrum (irB, gB);
 
     const auto& bands = blendBands();
@@ -191,6 +196,13 @@ CandidateScore blendScoreOfIrs (const std::vector<double>& irA, const std::vecto
     best.shift = bestTau * 1000.0;
     return best;
 }
+}
+
+CandidateScore blendScoreOfIrs (const std::vector<double>& irA, const std::vector<double>& irB,
+                                unsigned long N, double blend, bool invert, double threshold)
+{
+    return blendScoreOfSpectra (blendSpectrumOfA (irA, N, blend), irB, N, blend, invert, threshold);
+}
 
 CandidateScore scoreBlendCandidate (const BlendContext& context, const Place& candidate)
 {
@@ -218,7 +230,9 @@ CandidateScore scoreBlendCandidate (const BlendContext& context, const Place& ca
     // Without one of the IRs there is no blend to judge, and silence would not cancel.
     if (irA->empty() || irB.empty())
         return CandidateScore {};
-    return blendScoreOfIrs (*irA, irB, context.N, context.working.blend, context.working.invert,
-                            context.threshold);
+    const auto& w = context.working;
+    if (w.align && ! context.spectrumA.empty())
+        return blendScoreOfSpectra (context.spectrumA, irB, context.N, w.blend, w.invert, context.threshold);
+    return blendScoreOfIrs (*irA, irB, context.N, w.blend, w.invert, context.threshold);
 }
 }

@@ -6,6 +6,7 @@
 #include "synth/PairRenderer.h"
 #include "synth/State.h"
 
+#include <complex>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,7 @@ struct BlendContext
     Cab cabA;               // first arrival set to tA when aligned
     double tA = 0.0;
     std::vector<double> irA; // rendered once when aligned; empty otherwise
+    std::vector<std::complex<double>> spectrumA; // irA's part of every blend score, with irA
 };
 
 // The " cap" section's value of `key` for the box, less 3 dB; 0 when the key is
@@ -83,4 +85,8 @@ CandidateScore scoreBlendCandidate (const BlendContext& context, const Place& ca
 // N sets the band levels that balance the two, as in the render.
 CandidateScore blendScoreOfIrs (const std::vector<double>& irA, const std::vector<double>& irB,
                                 unsigned long N, double blend, bool invert, double threshold);
+
+// Microphone A's part of that measure: the spectrum of its IR at its share of the
+// blend, the same for every candidate of a search that renders A once.
+std::vector<std::complex<double>> blendSpectrumOfA (const std::vector<double>& irA, unsigned long N, double blend);
 }

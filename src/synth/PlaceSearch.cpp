@@ -192,6 +192,8 @@ BlendContext makeBlendContext (const Definitions& definitions, const State& stat
     {
         context.cabA.firstArrivalS = context.tA;
         context.irA = render (context.cabA, N, 0);
+        if (! context.irA.empty())
+            context.spectrumA = blendSpectrumOfA (context.irA, N, context.working.blend);
     }
     return context;
 }

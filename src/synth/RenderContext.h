@@ -1,40 +1,26 @@
 #pragma once
 
 #include "synth/Cab.h"
+#include "synth/ConeGrid.h"
+#include "synth/DelayTable.h"
 #include "synth/EqDesign.h"
 #include "synth/Fft.h"
+#include "synth/ModeRings.h"
 #include "synth/RenderComplex.h"
 
 #include <array>
 #include <complex>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-// Everything about one microphone render that does not depend on the frequency:
-// the microphone frame, the cone grids with their jitter and mode shapes, the
-// first arrival, the voice-coil filter, the peak sections, the room images and
-// tails and the noise tails. Built once on the calling thread, then only read by
-// the bin workers (which write their own spectrum elements and nothing else).
+// Everything about one microphone render that does not depend on the frequency,
+// prepared for the per-block model: the render context and the records it is made of.
 namespace vantor::synth
 {
 inline constexpr double soundSpeed = 343.0; // m/s
 inline constexpr double pi = 3.14159265358979323846;
-
-// Every cone is sampled on 7 rings of 16 points.
-inline constexpr int coneRings = 7;
-inline constexpr int conePointsPerRing = 16;
-inline constexpr int pointsPerCone = coneRings * conePointsPerRing;
-
-// One point of a cone grid. z <= 0: behind the baffle plane. weight is the
-// point's share of the cone area; rho its radius as a fraction of the cone's.
-struct ConePoint
-{
-    double x = 0, y = 0, z = 0;
-    double weight = 0;
-    double rho = 0;
-    double phi = 0;
-};
 
 // A mirror image of a source in the room. facing +1 radiates towards +z (the
 // listening side), -1 towards -z.
@@ -94,35 +80,49 @@ struct PointSource
     SeenSource seen;
     double path = 0;   // metres travelled, for the delay
     double weight = 1; // 1, or the floor's reflection factor for the mirror image
+    double level = 0;  // the real factor of its sum: weight, distance terms, driver gain
+    double pass = 1;   // an open back's rear source: the share the box does not shadow
+    std::size_t delay = 0; // its row of the context's sourceDelays
 };
 
-// The cone grids of all drivers as the microphone sees them, laid out flat for
-// the per-bin sum: index = (driver · images + image) · 112 + point. Delay phasors
-// come from three tables, e^(-jω(τ-t0)) = coarse[k / block²]·middle[k / block %
-// block]·fine[k % block], so a bin needs no trigonometry per point, the tables
-// stay small enough to build quickly and to sit in cache, and the value of bin k
-// never depends on which worker computes it. Each quantity is an array of its
-// own (real and imaginary parts apart) so the per-bin loop runs over them with
-// vector instructions.
+// The cone grids of all drivers as the microphone sees them, laid out flat for the
+// per-block sums: index = (driver · images + image) · 112 + point. alpha and beta are
+// the SeenSource terms times the point's amplitude (cone weight · image weight /
+// distance), so a term at bin k is (alpha + beta·q)·loss·e^(-j·ω_k·lag). Each quantity
+// is an array of its own so the per-block loops run over them with vector instructions.
 struct ConeField
 {
-    std::size_t images = 1;        // 1, or 2 with a floor reflection
-    std::size_t perDriver = 0;     // 112 · images
-    std::vector<double> amplitude; // cone weight · image weight / distance
-    std::vector<double> alpha;     // the SeenSource terms of each index
+    std::size_t images = 1;       // 1, or 2 with a floor reflection
+    std::size_t perDriver = 0;    // 112 · images
+    std::vector<double> alpha;
     std::vector<double> beta;
     std::vector<double> tilt;
-    std::vector<double> topLoss;   // exp(tilt · topTiltGain): the off-axis loss once complete
-    std::vector<double> lag;       // distance/343 - t0, seconds
-    std::size_t block = 1;
-    std::vector<double> fineRe;    // [k % block][index]
-    std::vector<double> fineIm;
-    std::vector<double> middleRe;  // [k / block % block][index]
-    std::vector<double> middleIm;
-    std::vector<double> coarseRe;  // [k / block²][index]
-    std::vector<double> coarseIm;
+    std::vector<double> fullLoss; // exp(tilt · topTiltGain): the off-axis loss once complete
+    double maxTilt = 0;           // how far the loss can change from bin to bin
+    DelayTable delays;            // lag = distance/343 - t0
 };
 
+// A room image as the microphone sees it, prepared once per placement.
+struct SeenImage
+{
+    SeenSource seen;
+    double facingCosine = 0; // u: the image radiates towards the microphone when >= 0
+    double across = 0;       // sqrt(1 - u²): the sine of the angle off the image's axis
+    double level = 1;        // floorReflection^floorCount
+    int order = 0;           // reflections off walls, ceiling, front and back walls
+};
+
+struct BinChain;
+
+// The context of one microphone render. Its box part depends on the cabinet and the
+// transform size only: the cone grids, jitter and mode shapes, the voice-coil filter,
+// the peak sections, the reference microphone, the room images, the noise tails and
+// the shared per-bin chain (BinChain.h). Its placement part depends on where the
+// microphone stands: the microphone frame, the first arrival, the distance sums, the
+// cone field, the point sources and the room's seen images and diffuse tails. A
+// context is kept from render to render; preparing it again for a Cab of the same box
+// rebuilds only the placement part, in the buffers it already has. Once prepared it is
+// only read by the block workers, which write their own spectrum elements.
 struct RenderContext
 {
     const Cab* cab = nullptr;
@@ -158,28 +158,59 @@ struct RenderContext
     std::vector<Biquad> micSections;
     std::vector<std::complex<double>> spectrum;
 
-    // Prepared for the per-bin sum.
+    // Box part, prepared for the blocks.
+    Cab box;                   // the Cab the box part was built for, placement left out
+    std::array<double, coneRings> ringLevel {}; // summed weight of each ring
+    std::array<double, coneRings> ringRho {};
+    double weightSum = 0;
+    ModeRings modeRings;
+    DelayTable jitterDelays;   // lag = each point's jitter, [driver · 112 + point]
+    SeenSource referenceHorn;  // the horn as the section's own microphone sees it
+    std::shared_ptr<const BinChain> chain;
+
+    // Placement part.
     double micDistance = 0;    // the Cab's distance, never below 1 mm
     double centreDistance = 0; // r0: first driver's centre at cone depth to the microphone
     ConeField cone;
-    std::array<double, 7> ringLevel {}; // summed weight of each ring
-    std::array<double, 7> ringRho {};
-    double weightSum = 0;
+    DelayTable sourceDelays;                           // of every point source below
     std::vector<std::vector<PointSource>> capSources;  // per driver, per floor image
     std::vector<PointSource> portSources;              // per floor image
     std::vector<PointSource> hornSources;              // per floor image
     std::vector<std::vector<PointSource>> rearSources; // per driver, per floor image
     std::vector<std::vector<PointSource>> wallSources; // per driver, back-wall images
     std::array<PointSource, 4> edgeSources {};         // path = in-plane run + flight
+    std::vector<std::vector<SeenImage>> frontSeen;     // per driver, with a room
+    std::vector<std::vector<SeenImage>> rearSeen;
+    std::array<SeenSource, 6> diffuseAxes {};          // the six directions of the diffuse field
 };
 
 // The most points a render's room tail and transform grow to (2^20: 22 s at 48 kHz).
 // A longer Cab length would ask for buffers that no machine holds.
 inline constexpr std::size_t maxRenderLength = std::size_t { 1 } << 20;
 
-// Prepares the context of one render of `cab` at transform size `size` (a power
-// of two). The Cab must have at least one driver, and it must outlive the context.
+// Prepares `context` for a render of `cab` at transform size `size` (a power of two):
+// the box part only when the context last served another box or size, the placement
+// part always. The Cab must have at least one driver, and it must outlive the use of
+// the context. Allocates only where a buffer has to grow. `single` non-zero keeps the
+// work on the calling thread.
+void prepareRenderContext (RenderContext& context, const Cab& cab, std::size_t size, unsigned long single);
+
+// The placement part alone (RenderPlacement.cpp), for a context whose box part was
+// built for the Cab's box.
+void preparePlacement (RenderContext& context, const Cab& cab);
+
+// Whether the context's box part was built for the box of `cab` at `size`.
+bool servesBox (RenderContext& context, const Cab& cab, std::size_t size);
+
+// A context prepared from scratch.
 RenderContext makeRenderContext (const Cab& cab, std::size_t size);
+
+// The blocks that cover bins 0 .. N/2 of a transform of `size` points.
+inline std::size_t blockCount (std::size_t size) { return size / 2 / blockBins + 1; }
+
+// The Cab with the microphone's placement (position, distance, tilt, first arrival)
+// taken out: what the box part of a context and the bin chain depend on.
+Cab boxOf (const Cab& cab);
 
 // Time zero of a render, in seconds: the Cab's own first arrival when it gives one
 // (>= 0), else the earliest arrival of any direct source (cone points, cap, port,
@@ -217,6 +248,8 @@ std::vector<std::complex<double>> noiseTailSpectrum (double timeConstantMs, cons
 std::uint32_t jitterHash (std::uint32_t seed);
 std::uint32_t fnv1aWords (const std::uint32_t* words, std::size_t count);
 std::uint32_t noiseTailSeed (const Cab& cab);
+// The room noise's seed: the microphone's quarter-metre cell and the room's size.
+std::uint32_t roomNoiseSeed (const MicFrame& mic, const Cab& cab);
 
 struct XorShift32
 {

@@ -1,8 +1,12 @@
+#include "RenderFixtures.h"
+
 #include "synth/ConeKernel.h"
 #include "synth/FastExp.h"
+#include "synth/RenderContext.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -47,89 +51,164 @@ TEST (FastExp, ClampsBeyondTheNormalRange)
     EXPECT_GT (fastExp (-1e308), 0.0);
 }
 
-// The kernel against the textbook complex sum, for each way the off-axis loss
-// applies and with one or two images per point.
-TEST (ConeKernel, ImageSumsMatchDirectComplexSum)
+namespace
 {
-    constexpr std::size_t points = 19; // not a whole number of vectors
+// One driver's cone terms with both floor images, their delays prepared for a block.
+struct Terms
+{
+    std::vector<double> alpha, beta, tilt, fullLoss;
+    DelayTable delays;
+
+    explicit Terms (double longestLag)
+    {
+        const std::size_t n = kernels::maxDriverTerms;
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            alpha.push_back (0.4 + 0.003 * static_cast<double> (i % 97));
+            beta.push_back (0.2 - 0.004 * static_cast<double> (i % 61));
+            tilt.push_back (6.0 * static_cast<double> ((i * 37) % n) / static_cast<double> (n));
+            fullLoss.push_back (std::exp (-0.46 * tilt.back()));
+            delays.lag.push_back (longestLag * static_cast<double> ((i * 53) % n) / static_cast<double> (n) - 1e-4);
+        }
+        prepareDelays (delays, 2.0 * pi * 48000.0 / 16384.0, 8200);
+    }
+
+    kernels::ConeTerms at (std::size_t k0, OffAxis loss, const double* qRe, const double* qIm, const double* kf) const
+    {
+        return { alpha.data(), beta.data(), tilt.data(), fullLoss.data(), delays.lag.data(), delays.stepRe.data(),
+                 delays.stepIm.data(), 2, delays.binStep * static_cast<double> (k0), delays.libraryAnchors, loss,
+                 *std::max_element (tilt.begin(), tilt.end()), qRe, qIm, kf };
+    }
+};
+}
+
+// The point sums against the textbook complex sum, for every way a block applies the
+// off-axis loss, and with anchors beyond the fast sine's range.
+TEST (ConeKernel, PointSumsMatchTheDirectComplexSum)
+{
     struct Case
     {
-        kernels::OffAxis loss;
-        std::size_t images;
+        const char* what;
+        OffAxis loss;
+        double kfFirst, kfStep; // the block's tilt gains
+        double longestLag;
     };
-    for (const Case c : { Case { kernels::OffAxis::none, 1 }, Case { kernels::OffAxis::partial, 1 },
-                          Case { kernels::OffAxis::partial, 2 }, Case { kernels::OffAxis::full, 2 } })
+    const Case cases[] = {
+        { "no loss", OffAxis::none, 0.0, 0.0, 0.004 },
+        { "complete loss", OffAxis::full, -0.46, 0.0, 0.004 },
+        { "loss in steps", OffAxis::partial, -0.2, -0.00045, 0.004 },
+        { "loss in full at every bin", OffAxis::partial, -0.2, -0.02, 0.004 },
+        { "anchors beyond the fast sine", OffAxis::partial, -0.2, -0.00045, 200.0 },
+    };
+    for (const Case& c : cases)
     {
-        const std::size_t n = points * c.images;
-        std::vector<double> amplitude (n), alpha (n), beta (n), tilt (n), full (n);
-        std::vector<std::complex<double>> coarse (n), middle (n), fine (n);
-        for (std::size_t i = 0; i < n; ++i)
+        const Terms t (c.longestLag);
+        EXPECT_EQ (t.delays.libraryAnchors, c.longestLag > 1.0) << c.what;
+        // An early block keeps the angles small, so they hold to the last bit.
+        const std::size_t k0 = 8;
+        double qRe[blockBins], qIm[blockBins], kf[blockBins];
+        for (std::size_t b = 0; b < blockBins; ++b)
         {
-            amplitude[i] = 0.5 + 0.01 * i;
-            alpha[i] = 0.3 + 0.02 * i;
-            beta[i] = 0.7 - 0.015 * i;
-            tilt[i] = 0.1 * i;
-            full[i] = std::exp (-0.3 * i);
-            coarse[i] = std::polar (1.0, 0.37 * i);
-            middle[i] = std::polar (1.0, -1.1 * i);
-            fine[i] = std::polar (1.0, 2.3 + 0.05 * i);
+            qRe[b] = 1e-4 * static_cast<double> (b + 1);
+            qIm[b] = -1.0 / (7196.0 + 2.9 * static_cast<double> (b));
+            kf[b] = c.kfFirst + c.kfStep * static_cast<double> (b);
         }
-        std::vector<double> cr (n), ci (n), mr (n), mi (n), fr (n), fi (n);
-        for (std::size_t i = 0; i < n; ++i)
-        {
-            cr[i] = coarse[i].real(), ci[i] = coarse[i].imag();
-            mr[i] = middle[i].real(), mi[i] = middle[i].imag();
-            fr[i] = fine[i].real(), fi[i] = fine[i].imag();
-        }
-        const kernels::ConeTerms terms { amplitude.data(), alpha.data(), beta.data(), tilt.data(), full.data(), cr.data(),
-                                         ci.data(), mr.data(), mi.data(), fr.data(), fi.data() };
-        const std::complex<double> q (0.2, -0.6);
-        const double kf = -0.4;
-        std::vector<double> outRe (points), outIm (points);
-        kernels::coneImageSums (terms, points, c.images, q.real(), q.imag(), kf, c.loss, outRe.data(), outIm.data());
+        std::vector<double> gRe (pointsPerCone * blockBins), gIm (pointsPerCone * blockBins);
+        kernels::conePointSums (t.at (k0, c.loss, qRe, qIm, kf), gRe.data(), gIm.data());
 
-        for (std::size_t p = 0; p < points; ++p)
-        {
-            std::complex<double> want;
-            for (std::size_t img = 0; img < c.images; ++img)
+        double worst = 0.0;
+        for (std::size_t p = 0; p < pointsPerCone; ++p)
+            for (std::size_t b = 0; b < blockBins; ++b)
             {
-                const std::size_t i = img * points + p;
-                const double loss = c.loss == kernels::OffAxis::none ? 1.0 : c.loss == kernels::OffAxis::full ? full[i] : std::exp (tilt[i] * kf);
-                want += amplitude[i] * loss * (alpha[i] + beta[i] * q) * coarse[i] * middle[i] * fine[i];
+                std::complex<double> want;
+                double size = 0.0;
+                for (std::size_t img = 0; img < 2; ++img)
+                {
+                    const std::size_t i = img * pointsPerCone + p;
+                    const double loss = c.loss == OffAxis::none ? 1.0 : c.loss == OffAxis::full ? t.fullLoss[i] : std::exp (t.tilt[i] * kf[b]);
+                    const double angle = -t.delays.binStep * static_cast<double> (k0 + b) * t.delays.lag[i];
+                    const auto term = (t.alpha[i] + t.beta[i] * std::complex<double> (qRe[b], qIm[b])) * loss * std::polar (1.0, angle);
+                    want += term;
+                    size += std::abs (term);
+                }
+                const std::complex<double> got (gRe[p * blockBins + b], gIm[p * blockBins + b]);
+                worst = std::max (worst, std::abs (got - want) / size);
             }
-            EXPECT_NEAR (outRe[p], want.real(), 1e-13) << "point " << p << ", images " << c.images;
-            EXPECT_NEAR (outIm[p], want.imag(), 1e-13) << "point " << p << ", images " << c.images;
-        }
+        // Lags of 200 s turn by 10^5 radians, an angle good to 2e-11.
+        EXPECT_LT (worst, c.longestLag > 1.0 ? 1e-10 : 2e-15) << c.what;
     }
 }
 
-TEST (ConeKernel, ModesAndDotProduct)
+// The velocity sum against Σ v_p·g_p with v_p built point by point: decoupling, modes of
+// every angular order (the ring's own orders and those it aliases to), the cone
+// floor's late arrivals, and each ring's summed velocity for the room.
+TEST (ConeKernel, VelocitySumMatchesThePointByPointSum)
 {
-    constexpr std::size_t points = 21;
-    std::vector<std::vector<double>> shapes (3, std::vector<double> (points));
-    for (std::size_t m = 0; m < shapes.size(); ++m)
-        for (std::size_t p = 0; p < points; ++p)
-            shapes[m][p] = std::cos (0.3 * (m + 1) * p);
-    const double* rows[] = { shapes[0].data(), shapes[1].data(), shapes[2].data() };
-    const double mRe[] = { 0.5, -0.25, 2.0 };
-    const double mIm[] = { 0.1, 0.75, -1.0 };
-    std::vector<double> vRe (points, 1.0), vIm (points, 0.5);
-    kernels::addModes (rows, mRe, mIm, 3, points, vRe.data(), vIm.data());
-
-    std::vector<double> gRe (points), gIm (points);
-    std::complex<double> want;
-    for (std::size_t p = 0; p < points; ++p)
+    Cab cab = render_fixtures::oneDriverCab();
+    cab.coneDecoupleFloor = 0.2;
+    std::vector<ConeMode> modes;
+    for (int order : { 0, 1, 2, 3, 5, 16, 17, -3, 32 })
     {
-        std::complex<double> v (1.0, 0.5);
-        for (std::size_t m = 0; m < 3; ++m)
-            v += std::complex<double> (mRe[m], mIm[m]) * shapes[m][p];
-        EXPECT_NEAR (vRe[p], v.real(), 1e-14);
-        EXPECT_NEAR (vIm[p], v.imag(), 1e-14);
-        gRe[p] = std::sin (0.2 * p), gIm[p] = 1.0 / (1.0 + p);
-        want += v * std::complex<double> (gRe[p], gIm[p]);
+        ConeMode m;
+        m.hz = 1500.0 + 300.0 * modes.size();
+        m.q = 4.0 + modes.size();
+        m.amplitude = modes.size() % 2 == 0 ? 0.4 : -0.3;
+        m.radialOrder = static_cast<int> (modes.size() % 7);
+        m.radialPhase = 0.3 * modes.size();
+        m.angularOrder = order;
+        m.angularPhase = 0.7 + modes.size();
+        m.asymmetry = 0.15;
+        modes.push_back (m);
     }
-    double re = 0.0, im = 0.0;
-    kernels::complexDot (vRe.data(), vIm.data(), gRe.data(), gIm.data(), points, re, im);
-    EXPECT_NEAR (re, want.real(), 1e-12);
-    EXPECT_NEAR (im, want.imag(), 1e-12);
+    cab.driverModes = { modes };
+    const auto ctx = makeRenderContext (cab, 4096);
+
+    const std::size_t k0 = 400;
+    double f[blockBins], lambda[coneRings][blockBins], late[blockBins];
+    std::vector<double> gRe (pointsPerCone * blockBins), gIm (pointsPerCone * blockBins);
+    std::vector<double> lateRe (pointsPerCone * blockBins), lateIm (pointsPerCone * blockBins);
+    for (std::size_t b = 0; b < blockBins; ++b)
+    {
+        f[b] = static_cast<double> (k0 + b) * 48000.0 / 4096.0;
+        late[b] = 0.2 / (1.0 + b);
+        for (int r = 0; r < coneRings; ++r)
+            lambda[r][b] = 1.0 / (1.0 + 0.1 * r + 0.01 * b);
+    }
+    for (std::size_t i = 0; i < gRe.size(); ++i)
+    {
+        gRe[i] = std::sin (0.37 * i);
+        gIm[i] = std::cos (0.11 * i) - 0.2;
+        lateRe[i] = std::cos (1.3 * i);
+        lateIm[i] = std::sin (1.3 * i);
+    }
+    double ringRe[coneRings * blockBins], ringIm[coneRings * blockBins], vRe[blockBins], vIm[blockBins];
+    const kernels::ConeVelocity in { gRe.data(), gIm.data(), &ctx.modeRings, 0, f, &lambda[0][0], blockBins,
+                                     lateRe.data(), lateIm.data(), late, ringRe, ringIm };
+    kernels::coneVelocitySum (in, vRe, vIm);
+
+    for (std::size_t b = 0; b < blockBins; ++b)
+    {
+        std::complex<double> want, rings[coneRings];
+        for (std::size_t p = 0; p < pointsPerCone; ++p)
+        {
+            const std::size_t r = p / conePointsPerRing, at = p * blockBins + b;
+            std::complex<double> v = lambda[r][b] + (1.0 - lambda[r][b]) * late[b] * std::complex<double> (lateRe[at], lateIm[at]);
+            for (std::size_t i = 0; i < modes.size(); ++i)
+            {
+                const double n = f[b] / modes[i].hz;
+                const std::complex<double> response = modes[i].amplitude * std::complex<double> (0.0, n / modes[i].q)
+                                                      / std::complex<double> (1.0 - n * n, n / modes[i].q);
+                v += response * ctx.modeShapes[0][i][p];
+            }
+            want += v * std::complex<double> (gRe[at], gIm[at]);
+            rings[r] += v;
+        }
+        EXPECT_NEAR (vRe[b], want.real(), 1e-12 * std::abs (want)) << b;
+        EXPECT_NEAR (vIm[b], want.imag(), 1e-12 * std::abs (want)) << b;
+        for (int r = 0; r < coneRings; ++r)
+        {
+            EXPECT_NEAR (ringRe[r * blockBins + b], rings[r].real(), 1e-12 * std::abs (rings[r])) << r;
+            EXPECT_NEAR (ringIm[r * blockBins + b], rings[r].imag(), 1e-12 * std::abs (rings[r])) << r;
+        }
+    }
 }

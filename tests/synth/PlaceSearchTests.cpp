@@ -139,6 +139,7 @@ TEST (BlendScore, CandidateOnMicrophoneAWithItsModelAddsInPhase)
     s.micB.model = s.micA.model;
     s.blend = 0.5;
     const BlendContext context = makeBlendContext (loadDefinitions(), s, 4096);
+    EXPECT_EQ (context.spectrumA, blendSpectrumOfA (context.irA, 4096, s.blend));
     const CandidateScore onA = scoreBlendCandidate (context, Place { s.micA.x, s.micA.y, s.micA.distance, 0.0 });
     EXPECT_NEAR (onA.score, 0.0, 1e-9);
     EXPECT_EQ (onA.shift, 0.0);
@@ -147,6 +148,7 @@ TEST (BlendScore, CandidateOnMicrophoneAWithItsModelAddsInPhase)
     s.align = false;
     const BlendContext unaligned = makeBlendContext (loadDefinitions(), s, 4096);
     EXPECT_TRUE (unaligned.irA.empty());
+    EXPECT_TRUE (unaligned.spectrumA.empty());
     const CandidateScore again = scoreBlendCandidate (unaligned, Place { s.micA.x, s.micA.y, s.micA.distance, 0.0 });
     EXPECT_NEAR (again.score, 0.0, 1e-9);
 }

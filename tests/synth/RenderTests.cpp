@@ -212,6 +212,14 @@ TEST (Render, NonFiniteResultIsReportedAsFailure)
     EXPECT_TRUE (render (cab, 2048, 1).empty());
 }
 
+TEST (Render, TransformSizeThatIsNoPowerOfTwoIsRefused)
+{
+    const Cab cab = oneDriverCab();
+    for (unsigned long n : { 0ul, 1ul, 3ul, 1000ul })
+        EXPECT_TRUE (render (cab, n, 1).empty()) << n;
+    EXPECT_EQ (render (cab, 2, 1).size(), 2u);
+}
+
 TEST (Render, LengthsBeyondTheModelAreCutToItsLongestOrRefused)
 {
     // Only the lengths matter here: the stop flag skips the bins.
