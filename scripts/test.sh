@@ -13,9 +13,12 @@ jobs="$(nproc)"
 
 passed=0
 skipped=0
+# All tests of a tree share one X server. It must not reset when its last client
+# leaves: a test that connects while it resets is turned away, or finds the window
+# manager atoms that an earlier connection of its own created gone.
 run_ctest() {
     local dir="$1"; shift
-    xvfb-run -a ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 600 "$@" | tee "$dir/ctest.log"
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 600 "$@" | tee "$dir/ctest.log"
     local total skips
     total=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$dir/ctest.log")
     skips=$(grep -c '^[[:space:]]*[0-9]* - .*(Skipped)$' "$dir/ctest.log" || true)

@@ -5,9 +5,13 @@
 // uses one of them (WM_PROTOCOLS) unchecked when it makes a window: on a server where
 // no client has created it yet, X rejects the request and the process exits. Creating
 // the atoms before the framework connects avoids that. The connection that created them
-// stays open so the server does not reset and forget them.
+// stays open so the server does not reset and forget them. A server that is resetting
+// turns connections away for a moment (its last client just left), so a refused
+// connection is tried again a few times.
 
+#include <chrono>
 #include <initializer_list>
+#include <thread>
 
 #include <dlfcn.h>
 
@@ -22,7 +26,14 @@ inline bool createWindowManagerAtoms()
         return false;
     const auto open = reinterpret_cast<OpenDisplay> (::dlsym (x11, "XOpenDisplay"));
     const auto intern = reinterpret_cast<InternAtom> (::dlsym (x11, "XInternAtom"));
-    void* display = open != nullptr && intern != nullptr ? open (nullptr) : nullptr;
+    if (open == nullptr || intern == nullptr)
+        return false;
+    void* display = open (nullptr);
+    for (int attempt = 0; display == nullptr && attempt < 10; ++attempt)
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (50));
+        display = open (nullptr);
+    }
     if (display == nullptr)
         return false;
     for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
