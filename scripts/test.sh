@@ -42,8 +42,11 @@ sanitizer_build() {
 
 step "release build" bash scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release
 step "release tests" run_ctest build/release
+# Every benchmark once, briefly; the preset library only at its empty size (the
+# large libraries write hundreds of megabytes and wait for their timestamps to settle).
 step "release benchmarks, one short pass" \
-    sh -c 'build/release/bench/loftwright_bench --benchmark_min_time=0.01 >/dev/null'
+    sh -c "build/release/bench/loftwright_bench --benchmark_min_time=0.01 \
+        --benchmark_filter='-WithUserPresets/presets:[1-9]' >/dev/null"
 
 step "address and undefined-behaviour sanitizer build" sanitizer_build build/asan address all_tests
 export ASAN_OPTIONS=detect_leaks=0:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
