@@ -77,8 +77,30 @@ function(loftwright_tests name)
             break()
         endif()
     endforeach()
+    # The X clipboard is one per display and every test shares the display, so the
+    # suites that read back what they copied ("Clipboard" in their name) take turns.
+    set(clipboard_suites "")
+    foreach(source ${sources})
+        file(STRINGS "${source}" uses_clipboard LIMIT_COUNT 1
+            REGEX "^(TEST|TEST_F|TEST_P) *\\( *[A-Za-z0-9_]*Clipboard")
+        if(uses_clipboard)
+            set(clipboard_suites "*Clipboard*.*")
+            break()
+        endif()
+    endforeach()
+    if(clipboard_suites)
+        gtest_discover_tests(${name}_tests
+            WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+            DISCOVERY_TIMEOUT 60
+            TEST_FILTER "${clipboard_suites}"
+            PROPERTIES LABELS ${name} RESOURCE_LOCK x_clipboard)
+        set(other_suites "-${clipboard_suites}")
+    else()
+        set(other_suites "*")
+    endif()
     gtest_discover_tests(${name}_tests
         WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
         DISCOVERY_TIMEOUT 60
+        TEST_FILTER "${other_suites}"
         PROPERTIES LABELS ${name})
 endfunction()

@@ -56,6 +56,11 @@ protected:
         return component.createComponentSnapshot (component.getLocalBounds());
     }
 };
+
+// Tests that read back the display's clipboard; ctest runs them one at a time.
+class VersionPanelClipboard : public VersionPanelTest
+{
+};
 }
 
 TEST_F (VersionPanelTest, IsLaidOutAtItsStatedSize)
@@ -368,7 +373,7 @@ TEST_F (VersionPanelTest, OnlyTheKitsOwnPromptIsTranslated)
     EXPECT_EQ (panelFor (*badgeWith (config))->supportLinkButton.getButtonText(), "Feed the Tallowmere");
 }
 
-TEST_F (VersionPanelTest, AClickInTheBoxCopiesAndTheMarkLastsFromTheLastClick)
+TEST_F (VersionPanelClipboard, AClickInTheBoxCopiesAndTheMarkLastsFromTheLastClick)
 {
     if (! displayReachable())
         GTEST_SKIP() << "the clipboard needs a display";
@@ -391,7 +396,7 @@ TEST_F (VersionPanelTest, AClickInTheBoxCopiesAndTheMarkLastsFromTheLastClick)
     EXPECT_GE (juce::Time::getMillisecondCounter() - second, 1000u);
 }
 
-TEST_F (VersionPanelTest, LinksInTheBoxOpenTheirPageWithoutCopyingAndTheMenuCopiesOnRequest)
+TEST_F (VersionPanelClipboard, LinksInTheBoxOpenTheirPageWithoutCopyingAndTheMenuCopiesOnRequest)
 {
     if (! displayReachable())
         GTEST_SKIP() << "needs a display";
