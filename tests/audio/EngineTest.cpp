@@ -7,8 +7,13 @@
 #include <juce_events/juce_events.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 using testing_support::FakeDevice;
 using testing_support::FakeDeviceType;
@@ -66,12 +71,20 @@ struct Drive
     }
 };
 
+// A folder of this test's own: tests run in parallel processes, and a name that is
+// merely free when looked at can be taken, and deleted, by another one.
 struct TempFolder
 {
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("engine-test", "", false);
-    TempFolder() { folder.createDirectory(); }
+    juce::File folder { madeFolder() };
     ~TempFolder() { folder.deleteRecursively(); }
+
+    static juce::File madeFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "engine-test-XXXXXX").string();
+        if (::mkdtemp (pattern.data()) == nullptr)
+            std::abort();
+        return juce::File (juce::String (pattern));
+    }
 };
 
 // Writes a sample file with the given channels (equal lengths) through the
