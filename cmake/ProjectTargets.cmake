@@ -60,9 +60,6 @@ function(loftwright_tests name)
     add_executable(${name}_tests ${sources})
     target_compile_options(${name}_tests PRIVATE ${LOFTWRIGHT_WARNINGS})
     target_include_directories(${name}_tests PRIVATE "${PROJECT_SOURCE_DIR}/tests")
-    target_compile_definitions(${name}_tests PRIVATE
-        LOFTWRIGHT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-        LOFTWRIGHT_BINARY_DIR="${PROJECT_BINARY_DIR}")
     target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
     loftwright_uses_juce(uses_juce ${ARG_DEPS})
     if(uses_juce)

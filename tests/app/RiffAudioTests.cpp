@@ -2,6 +2,7 @@
 // to the way a bass player would: level, pitch range, low end and the loop seam.
 
 #include "app/Riffs.h"
+#include "support/ProjectPaths.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_dsp/juce_dsp.h>
@@ -123,7 +124,7 @@ TEST (RiffFiles, MatchTheirGeneratingScript)
     const std::string python = access ("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
     if (std::system ((python + " --version > /dev/null 2>&1").c_str()) != 0)
         GTEST_SKIP() << "python3 is not available";
-    const std::string command = python + " \"" + LOFTWRIGHT_SOURCE_DIR + "/tools/make_riffs.py\" --check";
+    const std::string command = python + " \"" + testing_support::sourcePath ("tools/make_riffs.py") + "\" --check";
     EXPECT_EQ (std::system (command.c_str()), 0) << "run tools/make_riffs.py and commit the result";
 }
 

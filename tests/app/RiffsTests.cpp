@@ -1,6 +1,7 @@
 #include "app/Riffs.h"
 
 #include "support/JuceFiles.h"
+#include "support/ProjectPaths.h"
 #include "support/TempFolders.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ using testing_support::TempHome;
 
 TEST (Riffs, FolderIsTheSourceTreesRiffsFolder)
 {
-    EXPECT_EQ (riffsFolder().getFullPathName(), juce::File (LOFTWRIGHT_SOURCE_DIR "/src/data/riffs").getFullPathName());
+    EXPECT_EQ (riffsFolder().getFullPathName(), juce::File (testing_support::sourcePath ("src/data/riffs")).getFullPathName());
     EXPECT_EQ (riffFile (3), riffsFolder().getChildFile ("harbor-ash-1.flac"));
     EXPECT_EQ (firstAvailableRiff(), 0);
 }

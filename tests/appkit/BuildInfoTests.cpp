@@ -6,6 +6,7 @@
 #include "appkit/VersionPanel.h"
 
 #include "support/JuceFiles.h"
+#include "support/ProjectPaths.h"
 #include "support/TempFolders.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ protected:
 
     Written write (const char* git = LOFTWRIGHT_GIT_EXECUTABLE)
     {
-        const auto root = juce::File (LOFTWRIGHT_SOURCE_DIR).getChildFile ("cmake");
+        const auto root = juce::File (testing_support::sourcePath ("cmake"));
         EXPECT_TRUE (run ({ LOFTWRIGHT_CMAKE_COMMAND, "-DSOURCE_DIR=" + source.getFullPathName(), juce::String ("-DGIT_EXECUTABLE=") + git,
                             "-DTEMPLATE=" + root.getChildFile ("BuildInfo.cpp.in").getFullPathName(),
                             "-DOUTPUT=" + output.getFullPathName(), "-P", root.getChildFile ("WriteBuildInfo.cmake").getFullPathName() }));
@@ -83,7 +84,7 @@ TEST (BuildInfo, ThisBuildRecordedAValidTimeAndItsCommit)
 {
     const auto& info = buildInfo();
     EXPECT_NE (VersionBadge::Panel::buildTimeText (info.time), juce::String (info.time));
-    const bool checkout = juce::File (LOFTWRIGHT_SOURCE_DIR).getChildFile (".git").exists();
+    const bool checkout = juce::File (testing_support::sourcePath (".git")).exists();
     if (checkout && juce::String (LOFTWRIGHT_GIT_EXECUTABLE).isNotEmpty())
         EXPECT_TRUE (juce::String (info.commit.data(), info.commit.size()).containsOnly ("0123456789abcdef") && info.commit.size() >= 7);
     else

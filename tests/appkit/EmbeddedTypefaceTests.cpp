@@ -2,6 +2,7 @@
 #include "appkit/EmbeddedTypefaceData.h"
 
 #include "support/ImageInk.h"
+#include "support/ProjectPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ namespace
 juce::MemoryBlock committedFont()
 {
     juce::MemoryBlock bytes;
-    juce::File (LOFTWRIGHT_SOURCE_DIR "/lib/appkit/fonts/Michroma-Regular.ttf").loadFileAsData (bytes);
+    juce::File (testing_support::sourcePath ("lib/appkit/fonts/Michroma-Regular.ttf")).loadFileAsData (bytes);
     return bytes;
 }
 

@@ -2,6 +2,7 @@
 // folder, so a person can look at them.
 #include "audio/AudioSettingsPanel.h"
 #include "audio/InputList.h"
+#include "support/ProjectPaths.h"
 
 #include "audio/FakeDevice.h"
 
@@ -11,7 +12,7 @@ namespace
 {
 juce::File shotFile (const char* name)
 {
-    return juce::File (LOFTWRIGHT_BINARY_DIR).getChildFile ("screenshots").getChildFile (name);
+    return juce::File (testing_support::buildPath ("screenshots")).getChildFile (name);
 }
 
 bool writePng (juce::Component& c, const juce::File& file)

@@ -2,6 +2,8 @@
 
 // Reading painted images in tests: where the ink is, how two paintings differ, and a
 // PNG in the build folder for a person to look at.
+#include "support/ProjectPaths.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
@@ -77,7 +79,7 @@ inline int maxDifference (const juce::Image& a, const juce::Image& b)
 
 inline juce::File screenshotFile (const char* name)
 {
-    return juce::File (LOFTWRIGHT_BINARY_DIR).getChildFile ("screenshots").getChildFile (name);
+    return juce::File (testing_support::buildPath ("screenshots")).getChildFile (name);
 }
 
 inline bool writePng (const juce::Image& image, const juce::File& file)

@@ -5,6 +5,7 @@
 #include "panel/Palette.h"
 #include "panel/SvgGraphics.h"
 #include "panel/SvgNumber.h"
+#include "support/ProjectPaths.h"
 
 #include "panel/ImageProbe.h"
 
@@ -98,7 +99,7 @@ TEST (SvgEcosystem, EverySvgWeWriteParsesAndRenders)
     const auto cabinet = write (folder, "box.svg", cabinetDocument());
     documents.push_back ({ cabinet, { 480, 300 } });
 
-    juce::StringArray check { "python3", LOFTWRIGHT_SOURCE_DIR "/tests/panel/svg_check.py" };
+    juce::StringArray check { "python3", juce::String (testing_support::sourcePath ("tests/panel/svg_check.py")) };
     for (const auto& [file, size] : documents)
         check.add (file.getFullPathName());
     const auto [parsed, report] = run (check);
@@ -153,7 +154,7 @@ TEST (SvgEcosystem, EveryCabinetOfTheLayoutGroupsParsesAndRendersAtItsSize)
         }
     EXPECT_EQ (documents.size(), 10u);
 
-    juce::StringArray check { "python3", LOFTWRIGHT_SOURCE_DIR "/tests/panel/svg_check.py" };
+    juce::StringArray check { "python3", juce::String (testing_support::sourcePath ("tests/panel/svg_check.py")) };
     for (const auto& [file, size] : documents)
         check.add (file.getFullPathName());
     const auto [parsed, report] = run (check);

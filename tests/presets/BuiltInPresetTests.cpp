@@ -1,4 +1,5 @@
 #include "presets/PresetText.h"
+#include "support/ProjectPaths.h"
 #include "synth/Catalogue.h"
 
 #include "CabData.h"
@@ -64,7 +65,7 @@ bool knownToCatalogue (const State& s)
 TEST (BuiltInPresetFiles, MatchTheirGeneratingScript)
 {
     // The files are generated from one table; a hand edit of either side shows here.
-    const std::string source = LOFTWRIGHT_SOURCE_DIR;
+    const std::string source = testing_support::sourcePath ("");
     const std::string command = "python3 \"" + source + "/tools/make_presets.py\" --check \"" + source + "/src/data\"";
     EXPECT_EQ (std::system (command.c_str()), 0);
 }
@@ -161,7 +162,7 @@ TEST (BuiltInPresets, StandardTomlParserReadsTheSameValues)
 
     const auto folder = std::filesystem::temp_directory_path() / ("loftwright-tomllib-" + std::to_string (::getpid()));
     std::filesystem::create_directories (folder);
-    std::string command = "python3 \"" LOFTWRIGHT_SOURCE_DIR "/tests/presets/toml_values.py\"";
+    std::string command = "python3 \"" + testing_support::sourcePath ("tests/presets/toml_values.py") + "\"";
     for (size_t i = 0; i < texts.size(); ++i)
     {
         const auto path = folder / (std::to_string (i) + ".toml");

@@ -1,4 +1,5 @@
 #include "CabData.h"
+#include "support/ProjectPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ std::int32_t hashOf (const std::string& id)
 
 std::string fileBytes (const std::string& name)
 {
-    std::ifstream in (std::string (LOFTWRIGHT_SOURCE_DIR) + "/src/data/" + name, std::ios::binary);
+    std::ifstream in (testing_support::sourcePath ("src/data/" + name), std::ios::binary);
     return { std::istreambuf_iterator<char> (in), std::istreambuf_iterator<char>() };
 }
 }

@@ -2,6 +2,8 @@
 
 // Reading painted images in tests: where the ink is, which colours appear, and writing
 // a PNG into the build folder for a person to look at.
+#include "support/ProjectPaths.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <functional>
@@ -40,7 +42,7 @@ inline bool hasColour (const juce::Image& image, juce::Colour colour)
 
 inline bool writeScreenshot (const juce::Image& image, const char* name)
 {
-    const auto file = juce::File (LOFTWRIGHT_BINARY_DIR).getChildFile ("screenshots").getChildFile (name);
+    const auto file = juce::File (testing_support::buildPath ("screenshots")).getChildFile (name);
     file.getParentDirectory().createDirectory();
     file.deleteFile();
     juce::FileOutputStream out (file);

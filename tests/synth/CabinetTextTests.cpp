@@ -1,3 +1,4 @@
+#include "support/ProjectPaths.h"
 #include "synth/Cab.h"
 #include "synth/CabinetDefinitions.h"
 #include "synth/Catalogue.h"
@@ -206,6 +207,6 @@ TEST (CabinetText, CommittedFileIsCurrent)
     const std::string python = access ("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
     if (std::system ((python + " --version > /dev/null 2>&1").c_str()) != 0)
         GTEST_SKIP() << "python3 is not available";
-    const std::string command = python + " \"" + LOFTWRIGHT_SOURCE_DIR + "/tools/make_cabinets.py\" --check";
+    const std::string command = python + " \"" + testing_support::sourcePath ("tools/make_cabinets.py") + "\" --check";
     EXPECT_EQ (std::system (command.c_str()), 0) << "run tools/make_cabinets.py and commit the result";
 }

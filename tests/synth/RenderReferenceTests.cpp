@@ -12,7 +12,10 @@
 //     LOFTWRIGHT_WRITE_RENDER_REFERENCES=$PWD/tests/synth/data/render_references.bin build/release/tests/synth/synth_tests --gtest_filter='RenderReference.*'
 //
 // The test then writes the file instead of comparing. It uses only render, cabForMic,
-// earliestArrival and the catalogue, so the same source builds on older trees.
+// earliestArrival, the catalogue and the tests' project paths, so the same source
+// builds on older trees (with tests/support/ProjectPaths.* copied in where missing).
+
+#include "support/ProjectPaths.h"
 #include "synth/Cab.h"
 #include "synth/CabForMic.h"
 #include "synth/CabinetDefinitions.h"
@@ -233,7 +236,7 @@ std::vector<Case> allCases()
     return cases;
 }
 
-std::string referencePath() { return LOFTWRIGHT_SOURCE_DIR "/tests/synth/data/render_references.bin"; }
+std::string referencePath() { return testing_support::sourcePath ("tests/synth/data/render_references.bin"); }
 
 const char signature[8] = { 'L', 'W', 'I', 'R', 'R', 'E', 'F', '1' };
 
