@@ -51,14 +51,7 @@ LOFTWRIGHT_INLINE void anchoredTerms (const ConeTerms& t, std::size_t count, dou
     {
         const Vec angle = -t.anchorStep * loadLanes (t.lag + i);
         Vec s {}, c {};
-        if (t.libraryAnchors)
-            for (std::size_t l = 0; l < lanes; ++l)
-            {
-                s.set (l, std::sin (angle[l]));
-                c.set (l, std::cos (angle[l]));
-            }
-        else
-            fastSinCos (angle, s, c);
+        laneSinCos (angle, t.libraryAnchors, s, c);
         Vec a = loadLanes (t.alpha + i), b = loadLanes (t.beta + i);
         if constexpr (loss == Loss::complete || loss == Loss::stepped)
         {

@@ -32,14 +32,7 @@ void prepareDelays (DelayTable& table, double binStep, std::size_t highestBin)
     {
         const LaneVector angle = steps * table.lag[i];
         LaneVector sine {}, cosine {};
-        if (table.libraryAnchors)
-            for (std::size_t b = 0; b < blockBins; ++b)
-            {
-                sine.set (b, std::sin (angle[b]));
-                cosine.set (b, std::cos (angle[b]));
-            }
-        else
-            fastSinCos (angle, sine, cosine);
+        laneSinCos (angle, table.libraryAnchors, sine, cosine);
         storeLanes (table.stepRe.data() + i * blockBins, cosine);
         storeLanes (table.stepIm.data() + i * blockBins, sine);
     }

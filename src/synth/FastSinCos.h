@@ -3,6 +3,8 @@
 #include "synth/Lanes.h"
 
 #include <bit>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 // Sine and cosine together, in a form the vectoriser can unroll across an array: no
@@ -62,6 +64,19 @@ template <typename T>
 {
     fastSinCos (x.lo, sine.lo, cosine.lo);
     fastSinCos (x.hi, sine.hi, cosine.hi);
+}
+
+// Every lane's sine and cosine: by the library where some angle may lie beyond
+// fastSinCosLimit, by fastSinCos otherwise.
+[[gnu::always_inline]] inline void laneSinCos (LaneVector x, bool byLibrary, LaneVector& sine, LaneVector& cosine) noexcept
+{
+    if (! byLibrary)
+        return fastSinCos (x, sine, cosine);
+    for (std::size_t l = 0; l < blockBins; ++l)
+    {
+        sine.set (l, std::sin (x[l]));
+        cosine.set (l, std::cos (x[l]));
+    }
 }
 }
 
