@@ -15,10 +15,15 @@ passed=0
 skipped=0
 # All tests of a tree share one X server. It must not reset when its last client
 # leaves: a test that connects while it resets is turned away, or finds the window
-# manager atoms that an earlier connection of its own created gone.
+# manager atoms that an earlier connection of its own created gone. It offers no
+# shared-memory images: with many test processes at once the server now and then
+# refused to attach a window's segment, and the X error ended the test process; and
+# ThreadSanitizer does not follow shmat, so a window image attached where a finished
+# thread's stack had been was taken for memory that thread wrote. (The tests that
+# start the application give it an X server of its own, with shared memory.)
 run_ctest() {
     local dir="$1"; shift
-    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 600 "$@" | tee "$dir/ctest.log"
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset -extension MIT-SHM" ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 600 "$@" | tee "$dir/ctest.log"
     local total skips
     total=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$dir/ctest.log")
     skips=$(grep -c '^[[:space:]]*[0-9]* - .*(Skipped)$' "$dir/ctest.log" || true)
