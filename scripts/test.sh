@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the release build, the
 # same tests under AddressSanitizer and UndefinedBehaviorSanitizer, the tests of
-# threaded code under ThreadSanitizer, and the fuzzing runs in scripts/test.d.
+# threaded code under ThreadSanitizer, and the steps in scripts/test.d (a clang build
+# of the model, the fuzzing runs).
 # Fails when any test or sanitizer fails. Each step says how long it took, in wall
 # and CPU seconds.
 set -euo pipefail

@@ -40,7 +40,13 @@ struct LaneVector
     Quad lo, hi; // uninitialised unless asked for: LaneVector {} is zero
 
     double operator[] (std::size_t l) const { return l < 4 ? lo[l] : hi[l - 4]; }
-    void set (std::size_t l, double v) { (l < 4 ? lo[l] : hi[l - 4]) = v; }
+    void set (std::size_t l, double v)
+    {
+        if (l < 4)
+            lo[l] = v;
+        else
+            hi[l - 4] = v;
+    }
 };
 
 LOFTWRIGHT_LANES LaneVector operator+ (LaneVector a, LaneVector b) { return { a.lo + b.lo, a.hi + b.hi }; }

@@ -106,24 +106,35 @@ std::string readFile (const fs::path& path)
 struct Json
 {
     enum class Type { Object, Array, String } type = Type::String;
-    std::vector<std::pair<std::string, Json>> members;
+    struct Member; // a key and its value, defined once Json is complete
+    std::vector<Member> members;
     std::vector<Json> elements;
     std::string text;
 
-    const Json* member (std::string_view key) const
-    {
-        for (const auto& [k, v] : members)
-            if (k == key)
-                return &v;
-        return nullptr;
-    }
+    const Json* member (std::string_view key) const;
     // A tagged value {"type": ..., "value": ...} rather than a table.
-    bool isTagged() const
-    {
-        return type == Type::Object && members.size() == 2 && member ("type") != nullptr
-               && member ("value") != nullptr && member ("type")->type == Type::String;
-    }
+    bool isTagged() const;
 };
+
+struct Json::Member
+{
+    std::string key;
+    Json value;
+};
+
+const Json* Json::member (std::string_view key) const
+{
+    for (const auto& [k, v] : members)
+        if (k == key)
+            return &v;
+    return nullptr;
+}
+
+bool Json::isTagged() const
+{
+    return type == Type::Object && members.size() == 2 && member ("type") != nullptr
+           && member ("value") != nullptr && member ("type")->type == Type::String;
+}
 
 class JsonReader
 {
@@ -241,7 +252,7 @@ private:
                 Json v;
                 if (! value (v))
                     return false;
-                out.members.emplace_back (std::move (key), std::move (v));
+                out.members.push_back ({ std::move (key), std::move (v) });
             }
             else
             {
