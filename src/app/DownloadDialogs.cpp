@@ -6,31 +6,47 @@ namespace vantor::app
 {
 namespace
 {
-template <typename Wanted>
-Wanted* findWithin (juce::Component& parent)
+template <typename Wanted, typename Test>
+Wanted* findWithin (juce::Component& parent, const Test& test)
 {
     for (auto* child : parent.getChildren())
     {
-        if (auto* found = dynamic_cast<Wanted*> (child))
+        if (auto* found = dynamic_cast<Wanted*> (child); found != nullptr && test (*found))
             return found;
-        if (auto* found = findWithin<Wanted> (*child))
+        if (auto* found = findWithin<Wanted> (*child, test))
             return found;
     }
     return nullptr;
 }
 
-// The file-name field of the framework's own save dialog, when that is the one open
-// (a desktop's native dialog has none of ours).
-juce::TextEditor* openFileNameField()
+// The framework's own save dialog, when that is the one open (a desktop's native
+// dialog has none of ours).
+juce::FileChooserDialogBox* openFileDialog()
 {
-    auto* dialog = dynamic_cast<juce::FileChooserDialogBox*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
-    auto* browser = dialog != nullptr ? findWithin<juce::FileBrowserComponent> (*dialog) : nullptr;
+    return dynamic_cast<juce::FileChooserDialogBox*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+}
+
+juce::TextEditor* fileNameField (juce::FileChooserDialogBox& dialog)
+{
+    auto* browser = findWithin<juce::FileBrowserComponent> (dialog, [] (auto&) { return true; });
     if (browser == nullptr)
         return nullptr;
     for (auto* child : browser->getChildren())
         if (auto* field = dynamic_cast<juce::TextEditor*> (child))
             return field;
     return nullptr;
+}
+
+// The field keeps Escape for itself, so the dialog's Cancel, which Escape presses
+// anywhere else in it, would never hear it while the field has the focus.
+void escapeCancels (juce::TextEditor& field, juce::FileChooserDialogBox& dialog)
+{
+    const auto isCancel = [] (juce::Button& b) { return b.isRegisteredForShortcut (juce::KeyPress (juce::KeyPress::escapeKey)); };
+    juce::Component::SafePointer<juce::Button> cancel (findWithin<juce::Button> (dialog, isCancel));
+    field.onEscapeKey = [cancel] {
+        if (cancel != nullptr)
+            cancel->triggerClick();
+    };
 }
 }
 
@@ -47,8 +63,12 @@ void DesktopDownloadDialogs::chooseTarget (const juce::File& initial, std::funct
     // is asked afterwards, about the file that will be written.
     chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
                           [done = std::move (done)] (const juce::FileChooser& c) { done (c.getResult()); });
-    if (auto* field = openFileNameField())
-        quorvane::appkit::focusOnField (*field);
+    if (auto* dialog = openFileDialog())
+        if (auto* field = fileNameField (*dialog))
+        {
+            quorvane::appkit::focusOnField (*field);
+            escapeCancels (*field, *dialog);
+        }
 }
 
 void DesktopDownloadDialogs::confirmReplace (const juce::File& existing, std::function<void (bool)> done)

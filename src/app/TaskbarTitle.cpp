@@ -28,16 +28,20 @@ void TaskbarTitle::componentParentHierarchyChanged (juce::Component&)
 
 void TaskbarTitle::publish()
 {
+    if (auto* peer = window.isOnDesktop() ? window.getPeer() : nullptr)
+        publishTaskbarTitle (*peer, window.getName());
+}
+
+void publishTaskbarTitle (juce::ComponentPeer& peer, const juce::String& title)
+{
 #if JUCE_LINUX || JUCE_BSD
-    auto* peer = window.isOnDesktop() ? window.getPeer() : nullptr;
     auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
     auto* display = system != nullptr ? system->getDisplay() : nullptr;
-    if (peer == nullptr || display == nullptr)
+    if (display == nullptr)
         return;
 
     using Atoms = juce::XWindowSystemUtilities::Atoms;
-    const auto title = window.getName();
-    const auto handle = (::Window) (juce::pointer_sized_uint) peer->getNativeHandle();
+    const auto handle = (::Window) (juce::pointer_sized_uint) peer.getNativeHandle();
     auto* x = juce::X11Symbols::getInstance();
     const juce::XWindowSystemUtilities::ScopedXLock lock;
     const auto utf8 = Atoms::getCreating (display, "UTF8_STRING");
@@ -45,6 +49,8 @@ void TaskbarTitle::publish()
         x->xChangeProperty (display, handle, Atoms::getCreating (display, property), utf8, 8, PropModeReplace,
                             reinterpret_cast<const unsigned char*> (title.toRawUTF8()), (int) title.getNumBytesAsUTF8());
     x->xFlush (display);
+#else
+    juce::ignoreUnused (peer, title);
 #endif
 }
 }

@@ -4,6 +4,9 @@
 
 namespace vantor::app
 {
+// Sets the title on the peer's native window in the form taskbars read (below).
+void publishTaskbarTitle (juce::ComponentPeer& peer, const juce::String& title);
+
 // The title of a top-level window in the form taskbars, pagers and window lists read.
 // On X11 the framework sets only the legacy WM_NAME; the UTF-8 _NET_WM_NAME and
 // _NET_WM_ICON_NAME are set beside it on every native window the component gets, and

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ContentShape.h"
+#include "app/OwnedDialogs.h"
 #include "app/TaskbarTitle.h"
 #include "app/XEventPump.h"
 
@@ -14,9 +15,10 @@ namespace vantor::app
 // The main window: a native title bar over the Scaler that holds the main component.
 // It opens where the settings file's "window" value left it, fitted onto the display
 // that holds it (else centred at the content's size), as the one native window it has
-// from the start, with a title that taskbars read. It keeps to the content's aspect
-// within 60 % to 300 % of that size, and stores its place and size under "window" when
-// it closes, before its content saves the settings file.
+// from the start, with a title that taskbars read; the dialogs it opens stay above it.
+// It keeps to the content's aspect within 60 % to 300 % of that size, and stores its
+// place and size under "window" when it closes, before its content saves the settings
+// file.
 class Window : public juce::DocumentWindow,
                private juce::Timer
 {
@@ -38,6 +40,7 @@ private:
     void timerCallback() override;
 
     TaskbarTitle taskbarTitle { *this };
+    OwnedDialogs ownedDialogs { *this };
     XEventPump eventPump;
     std::unique_ptr<ContentShape> shape;
     juce::Rectangle<int> openedSize;
