@@ -1,5 +1,6 @@
 #include "app/IrDownload.h"
 
+#include "appkit/UserFolders.h"
 #include "synth/CabinetDefinitions.h"
 #include "synth/PairRenderer.h"
 
@@ -39,7 +40,7 @@ juce::String downloadFormatText (const DownloadFormat& format)
 juce::File downloadFolder()
 {
     const auto downloads = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Downloads");
-    return downloads.isDirectory() ? downloads : juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    return downloads.isDirectory() ? downloads : quorvane::appkit::userFolder (juce::File::userDocumentsDirectory);
 }
 
 juce::PopupMenu formatMenu (const DownloadFormat& current, double fullMs,

@@ -1,6 +1,7 @@
 #include "app/FooterLayout.h"
 #include "app/MainComponent.h"
 
+#include "appkit/UserFolders.h"
 #include "audio/MicAccess.h"
 
 // What the user hears through the IR: the live input, a built-in riff or a file of
@@ -68,7 +69,7 @@ void MainComponent::useInput (bool keepPlaying)
 void MainComponent::openSample()
 {
     chooser = std::make_unique<juce::FileChooser> ("A bass sample",
-                                                   juce::File::getSpecialLocation (juce::File::userMusicDirectory),
+                                                   quorvane::appkit::userFolder (juce::File::userMusicDirectory),
                                                    "*.wav;*.aif;*.aiff;*.flac", true, false, this);
     juce::Component::SafePointer<MainComponent> self (this);
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,

@@ -2,6 +2,8 @@
 
 #include "audio/FftBlock.h"
 
+#include "appkit/RegularFileRead.h"
+
 #include <fftw3.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include <system_error>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vantor::app
@@ -24,28 +25,11 @@ namespace
 // file, or one too large to be wisdom.
 std::optional<std::string> readWisdomFile (const std::filesystem::path& file)
 {
-    // O_NONBLOCK: opening a FIFO planted in the file's place must not hang the thread.
-    const int fd = ::open (file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    auto read = quorvane::appkit::readRegularFile (AT_FDCWD, file.c_str(), std::size_t (FftWisdom::maxFileBytes),
+                                                   quorvane::appkit::Links::refuse);
+    if (read.outcome != quorvane::appkit::FileBytes::Outcome::ok)
         return std::nullopt;
-    std::optional<std::string> text;
-    struct stat info {};
-    if (::fstat (fd, &info) == 0 && S_ISREG (info.st_mode) && info.st_size <= FftWisdom::maxFileBytes)
-    {
-        std::string bytes ((std::size_t) info.st_size, '\0');
-        std::size_t got = 0;
-        while (got < bytes.size())
-        {
-            const auto n = ::read (fd, bytes.data() + got, bytes.size() - got);
-            if (n <= 0)
-                break;
-            got += (std::size_t) n;
-        }
-        if (got == bytes.size())
-            text = std::move (bytes);
-    }
-    ::close (fd);
-    return text;
+    return std::move (read.bytes);
 }
 
 // Writes the text to a temporary file beside `file` and renames it into place, so

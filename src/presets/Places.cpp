@@ -2,6 +2,8 @@
 
 #include "presets/Identity.h"
 
+#include "appkit/UserFolders.h"
+
 #include <algorithm>
 
 namespace vantor::app::places
@@ -23,13 +25,13 @@ juce::File settingsFolder()
 {
     // Built explicitly: the framework's own properties-file folder on this platform
     // would be a folder in the home directory.
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+    return quorvane::appkit::userFolder (juce::File::userApplicationDataDirectory)
         .getChildFile (text (productIdentity.maker));
 }
 
 juce::File documentsFolder()
 {
-    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    return quorvane::appkit::userFolder (juce::File::userDocumentsDirectory);
 }
 
 quorvane::appkit::migration::Places forName (const juce::File& settingsFolder,

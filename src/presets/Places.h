@@ -9,10 +9,10 @@
 namespace vantor::app::places
 {
 // The folder of the settings file: the user's application-data folder, then the
-// maker's folder. Computed again on every call.
+// maker's folder. The user's folders are found once per home folder (appkit/UserFolders.h).
 juce::File settingsFolder();
 
-// The user's Documents folder as the framework reports it.
+// The user's Documents folder.
 juce::File documentsFolder();
 
 // The settings file and the user presets folder of a product name. The current name

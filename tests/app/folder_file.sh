@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# folder_file.sh <bass-loftwright>
+#
+# Starts the built application on an X server of its own with a window manager, in a
+# temporary home whose desktop folder file (~/.config/user-dirs.dirs) is a FIFO that
+# nothing ever writes. The window must appear all the same, close by its title with
+# exit code 0, and the settings must be kept in the fallback folder (~/.config). Every
+# wait is bounded; whatever it started is ended when it stops, also on failure.
+set -euo pipefail
+
+app="$1"
+title="Tallowmere Bass Loftwright"
+work="$(mktemp -d "${TMPDIR:-/tmp}/loftwright-folders-XXXXXX")"
+source "$(dirname "$0")/x_session.sh"
+trap end_session EXIT
+
+require_tools Xvfb openbox xdotool wmctrl xprop unshare mkfifo timeout
+isolate_instances
+
+start_x_server 1400x900
+start_window_manager
+
+use_private_home
+mkdir -p "$HOME/.config"
+mkfifo "$HOME/.config/user-dirs.dirs"
+
+window_id() { bounded xdotool search --onlyvisible --name "^${title}\$" | head -n1; }
+window_or_gone() { [ -n "$(window_id)" ] || ! kill -0 "$app_pid" 2>/dev/null; }
+
+"${isolated[@]}" "$app" >"$work/app.log" 2>&1 &
+app_pid=$!
+wait_for 30 window_or_gone || fail "no window titled \"$title\" appeared with a FIFO as the folder file"
+kill -0 "$app_pid" 2>/dev/null || fail "the application ended before its window appeared"
+
+bounded wmctrl -c "$title" || fail "the window manager could not close the window titled \"$title\""
+wait_for 30 sh -c "! kill -0 $app_pid" || fail "the application did not quit after its window was closed"
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "the application exited with $status"
+! grep -qE "ERROR: (Address|Leak)Sanitizer|runtime error:" "$work/app.log" || fail "a sanitizer reported an error"
+[ -s "$HOME/.config/Tallowmere/Bass Loftwright.settings" ] \
+    || fail "no settings file in the fallback folder: $(find "$HOME" -name '*.settings')"
+
+echo "folder file a FIFO: the window appeared, closed with 0, settings kept in ~/.config"
