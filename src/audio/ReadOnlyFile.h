@@ -17,7 +17,7 @@ public:
     ReadOnlyFile& operator= (const ReadOnlyFile&) = delete;
 
     bool isOpen() const { return fd >= 0; }
-    // A regular file's size; nothing when it is not one.
+    // The size of a regular file; false for any other kind.
     bool regularFileSize (std::uint64_t& size) const;
 
     // All n bytes, or false.
