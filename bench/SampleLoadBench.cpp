@@ -98,7 +98,7 @@ fs::path broadcastWav()
     std::string cues = little (200, 4);
     for (std::uint64_t i = 0; i < 200; ++i)
         cues += little (i + 1, 4) + little (i * 20, 4) + "data" + little (0, 8) + little (i * 20, 4);
-    std::string loops = little (0, 28) + little (2, 4) + little (0, 4);
+    std::string loops = std::string (28, '\0') + little (2, 4) + little (0, 4);
     for (std::uint64_t i = 0; i < 2; ++i)
         loops += little (i, 4) + little (0, 4) + little (i * 1000, 4) + little (i * 1000 + 999, 4) + little (0, 8);
     std::string ixml = "<BWFXML>";

@@ -80,7 +80,7 @@ TEST_F (HostileSampleMetadata, WavAndAiffReadersAreShownOnlyTheFormatAndTheSampl
 {
     const std::uint64_t wavAudio = 12 + (8 + 16) + (8 + audio.size());
     const std::string deepXml = repeated ("<a>", 100000);
-    const std::string smplFields = little (0, 28) + little (0x7FFFFFFF, 4) + little (0, 4);
+    const std::string smplFields = std::string (28, '\0') + little (0x7FFFFFFF, 4) + little (0, 4);
     struct Case
     {
         const char* name;
@@ -188,7 +188,7 @@ TEST_F (HostileSampleMetadata, OrdinaryFilesWithMetadataStillLoad)
     std::string cues = little (200, 4);
     for (std::uint64_t i = 0; i < 200; ++i)
         cues += little (i + 1, 4) + little (i * 20, 4) + "data" + little (0, 4) + little (0, 4) + little (i * 20, 4);
-    std::string loops = little (0, 28) + little (2, 4) + little (0, 4);
+    std::string loops = std::string (28, '\0') + little (2, 4) + little (0, 4);
     for (std::uint64_t i = 0; i < 2; ++i)
         loops += little (i, 4) + little (0, 4) + little (i * 1000, 4) + little (i * 1000 + 999, 4) + little (0, 8);
     const std::string ixml = "<?xml version=\"1.0\"?><BWFXML><PROJECT>Bass</PROJECT>"
