@@ -36,11 +36,12 @@ struct CheckedSample
 
 // Before the framework opens the file: nothing when it is not a regular file (a FIFO or
 // a device would block the open or the reads), cannot be read, or is neither a WAV, an
-// AIFF, a FLAC nor an Ogg Vorbis file. Also nothing for a WAV or AIFF file with more than
-// 256 chunks, or with a chunk that reaches past the end of the file or, other than the
-// sample data, claims 2 GiB or more, or that holds Vorbis data; a FLAC file with more
-// than 256 metadata blocks or one that reaches past the end; and an Ogg file that
-// isPlainOggVorbis (audio/OggCheck.h) refuses.
+// AIFF, a FLAC nor an Ogg file. Also nothing for a WAV or AIFF file with more than 256
+// chunks, or with a chunk that reaches past the end of the file or, other than the
+// sample data, claims 2 GiB or more; a WAV file whose format chunk is shorter than its
+// fields or names Vorbis data; a FLAC file with more than 256 metadata blocks or one
+// that reaches past the end; and an Ogg file that isPlainOggVorbis (audio/OggCheck.h)
+// refuses.
 std::optional<CheckedSample> scanSampleFile (const juce::File& file);
 
 // The framework's reader for a checked file, reading through its layout: that of the

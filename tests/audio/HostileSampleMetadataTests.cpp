@@ -101,7 +101,7 @@ TEST_F (HostileSampleMetadata, WavAndAiffReadersAreShownOnlyTheFormatAndTheSampl
             0 },
           wavAudio },
         { "INFO names.wav",
-          { riff (chunk ("LIST", "INFO" + repeated ("INAM" + little (2, 4) + "x", 100000)) + fmt (1, 16, 48000)
+          { riff (chunk ("LIST", "INFO" + repeated ("INAM" + little (2, 4) + std::string ("x\0", 2), 100000)) + fmt (1, 16, 48000)
                   + chunk ("data", audio)),
             0 },
           wavAudio },
