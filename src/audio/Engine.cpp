@@ -241,11 +241,11 @@ void Engine::setBypass (bool bypassed)
 
 bool Engine::loadFile (const juce::File& file, const juce::String& title)
 {
-    const auto chunks = scanSampleFile (file);
-    if (! chunks)
+    const auto sample = scanSampleFile (file);
+    if (! sample)
         return false;
-    std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
-    if (reader == nullptr || ! isPlayable (*reader, file, *chunks))
+    auto reader = createCheckedReader (formatManager, file, *sample);
+    if (reader == nullptr || ! isPlayable (*reader, *sample))
         return false;
 
     const double fileRate = reader->sampleRate;

@@ -48,7 +48,8 @@ public:
     // Sources. `loadFile` opens a sample as the looping file source (an empty title
     // gives the file's name without extension), leaves live-input mode and releases
     // the device's input; a file that cannot be read completely, or that the checks
-    // of audio/SampleFileCheck.h refuse, changes nothing. Playback is not started.
+    // of audio/SampleFileCheck.h refuse, changes nothing. The framework's reader sees a
+    // WAV, AIFF or FLAC file without its metadata. Playback is not started.
     bool loadFile (const juce::File& file, const juce::String& title = {});
     void setPlaying (bool play);
     void switchToInput (bool keepPlaying);

@@ -1,19 +1,19 @@
 #include "audio/SampleFileCheck.h"
 
-#include <FLAC/stream_decoder.h>
+#include "audio/ByteFields.h"
+#include "audio/FlacLayout.h"
+#include "audio/OggCheck.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace vantor::app
 {
 namespace
 {
+using namespace bytes;
+
 constexpr unsigned maxChannels = 64;
 // The framework's WAV and AIFF readers convert samples through a 5,760-byte buffer, a
 // whole number of frames per pass: a larger frame gives no frame per pass, and the
@@ -25,72 +25,40 @@ constexpr double maxSampleRate = 768000.0;
 // The framework reads a metadata chunk whole into memory, with a length that must fit
 // an int; no genuine one comes near that.
 constexpr std::uint64_t maxMetadataChunkBytes = 0x7FFFFFFF;
+// A genuine file has a handful of chunks; the walk reads the header of each.
+constexpr int maxChunks = 256;
+// The fields of a WAVE format chunk, up to the bits per sample.
+constexpr std::uint64_t formatFieldBytes = 16;
 
-class ReadOnlyFile
+// The WAVE format tags of Vorbis data, which the framework's WAV reader hands on to its
+// Ogg reader, past the checks of an Ogg file.
+bool isVorbisTag (unsigned tag)
 {
-public:
-    // Non-blocking, so that a special file put in place since it was checked cannot
-    // hold the open.
-    explicit ReadOnlyFile (const char* path) : fd (::open (path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {}
-    ~ReadOnlyFile()
-    {
-        if (fd >= 0)
-            ::close (fd);
-    }
-    ReadOnlyFile (const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator= (const ReadOnlyFile&) = delete;
-
-    bool read (std::uint64_t at, unsigned char* out, std::size_t n) const
-    {
-        std::size_t done = 0;
-        while (done < n)
-        {
-            const auto got = ::pread (fd, out + done, n - done, (off_t) (at + done));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                return false;
-            done += (std::size_t) got;
-        }
-        return true;
-    }
-
-    const int fd;
-};
-
-std::uint32_t little32 (const unsigned char* p)
-{
-    return (std::uint32_t) p[0] | (std::uint32_t) p[1] << 8 | (std::uint32_t) p[2] << 16 | (std::uint32_t) p[3] << 24;
+    return (tag >= 0x674f && tag <= 0x6751) || (tag >= 0x676f && tag <= 0x6771);
 }
 
-std::uint64_t little64 (const unsigned char* p)
+// The chunks the framework's readers take the samples from; every other one is metadata
+// or padding to them.
+bool isAudioChunk (const unsigned char* id, bool aiff)
 {
-    return (std::uint64_t) little32 (p) | (std::uint64_t) little32 (p + 4) << 32;
-}
-
-std::uint32_t big32 (const unsigned char* p)
-{
-    return (std::uint32_t) p[0] << 24 | (std::uint32_t) p[1] << 16 | (std::uint32_t) p[2] << 8 | (std::uint32_t) p[3];
-}
-
-bool is (const unsigned char* p, const char* id)
-{
-    return std::memcmp (p, id, 4) == 0;
+    return aiff ? is (id, "FVER") || is (id, "COMM") || is (id, "SSND") : is (id, "fmt ") || is (id, "data");
 }
 
 // Walks the chunks that follow the 12-byte container header, up to the end the header
 // gives or the end of the file, whichever comes first (the framework stops at either).
 // Fewer than 8 bytes left over are no chunk. The size of a chunk does not count its pad
-// byte, which a file's last chunk may lack.
-std::optional<ChunkList> walkChunks (const ReadOnlyFile& file, std::uint64_t fileSize, ChunkList list,
-                                     std::uint64_t containerEnd, std::uint64_t rf64DataBytes)
+// byte, which a file's last chunk may lack. The audio chunks go into the layout whole,
+// in their order.
+std::optional<CheckedSample> walkChunks (const ReadOnlyFile& file, std::uint64_t fileSize, CheckedSample sample,
+                                         std::uint64_t containerEnd, std::uint64_t rf64DataBytes)
 {
-    const bool aiff = list.container == ChunkList::Container::aiff;
+    const bool aiff = sample.container == CheckedSample::Container::aiff;
     const std::uint64_t end = std::min (containerEnd, fileSize);
+    int chunks = 0;
     for (std::uint64_t at = 12; at + 8 <= end;)
     {
         unsigned char header[8];
-        if (! file.read (at, header, sizeof header))
+        if (++chunks > maxChunks || ! file.read (at, header, sizeof header))
             return std::nullopt;
         std::uint64_t length = aiff ? big32 (header + 4) : little32 (header + 4);
         const bool data = is (header, aiff ? "SSND" : "data");
@@ -107,99 +75,168 @@ std::optional<ChunkList> walkChunks (const ReadOnlyFile& file, std::uint64_t fil
             unsigned char offset[4];
             if (length < 8 || ! file.read (at + 8, offset, sizeof offset) || big32 (offset) > length - 8)
                 return std::nullopt;
-            list.dataBytes = length - 8 - big32 (offset);
+            sample.dataBytes = length - 8 - big32 (offset);
         }
         else if (data)
         {
-            list.dataBytes = length;
+            sample.dataBytes = length;
         }
-        at += 8 + length + (length & 1);
+        else if (! aiff && is (header, "fmt "))
+        {
+            unsigned char tag[2];
+            if (length < formatFieldBytes || ! file.read (at + 8, tag, sizeof tag) || isVorbisTag (tag[0] | tag[1] << 8u))
+                return std::nullopt;
+        }
+
+        const std::uint64_t whole = 8 + length + (length & 1);
+        if (isAudioChunk (header, aiff))
+            sample.layout.ranges.push_back ({ at, std::min (whole, fileSize - at) });
+        at += whole;
     }
-    return list;
+    return sample;
 }
 
-std::optional<ChunkList> scanChunks (const ReadOnlyFile& file, std::uint64_t fileSize)
+std::uint64_t rangesLength (const SampleLayout& layout)
 {
+    std::uint64_t sum = 0;
+    for (const auto& range : layout.ranges)
+        sum += range.length;
+    return sum;
+}
+
+// The container header before the audio chunks, its size counting them only.
+void putContainerHead (CheckedSample& sample, const unsigned char* fileHead, const unsigned char* ds64)
+{
+    auto& head = sample.layout.head;
+    head.assign ((const char*) fileHead, 4);
+    if (sample.container == CheckedSample::Container::aiff)
+    {
+        appendBig (head, std::min<std::uint64_t> (4 + rangesLength (sample.layout), 0xFFFFFFFF), 4);
+    }
+    else if (ds64 == nullptr)
+    {
+        appendLittle (head, std::min<std::uint64_t> (4 + rangesLength (sample.layout), 0xFFFFFFFF), 4);
+    }
+    else
+    {
+        appendLittle (head, 0xFFFFFFFF, 4);
+        head.append ((const char*) fileHead + 8, 4);
+        // RF64's sizes: the whole, the data and the sample count; no table.
+        head += "ds64";
+        appendLittle (head, 28, 4);
+        appendLittle (head, 4 + 36 + rangesLength (sample.layout), 8);
+        head.append ((const char*) ds64 + 16, 16);
+        appendLittle (head, 0, 4);
+        return;
+    }
+    head.append ((const char*) fileHead + 8, 4);
+}
+
+std::optional<CheckedSample> scanWave (const ReadOnlyFile& file, std::uint64_t fileSize, CheckedSample sample,
+                                       const unsigned char* head)
+{
+    if (! is (head, "RF64"))
+    {
+        auto walked = walkChunks (file, fileSize, std::move (sample), 8 + (std::uint64_t) little32 (head + 4), 0);
+        if (walked)
+            putContainerHead (*walked, head, nullptr);
+        return walked;
+    }
+
+    // RF64 keeps its true sizes in a "ds64" chunk that comes first.
+    unsigned char ds64[8 + 24];
+    if (! file.read (12, ds64, sizeof ds64) || ! is (ds64, "ds64") || little32 (ds64 + 4) < 28)
+        return std::nullopt;
+    const std::uint64_t riffSize = little64 (ds64 + 8);
+    const std::uint64_t end = riffSize > fileSize ? fileSize : 8 + riffSize;
+    auto walked = walkChunks (file, fileSize, std::move (sample), end, little64 (ds64 + 16));
+    if (walked)
+        putContainerHead (*walked, head, ds64);
+    return walked;
+}
+
+std::optional<CheckedSample> scanContent (std::shared_ptr<const ReadOnlyFile> opened, std::uint64_t fileSize)
+{
+    const auto& file = *opened;
     unsigned char head[12];
     if (fileSize < sizeof head || ! file.read (0, head, sizeof head))
-        return ChunkList {};
+        return std::nullopt;
 
-    ChunkList list;
+    CheckedSample sample;
+    sample.file = std::move (opened);
     if ((is (head, "RIFF") || is (head, "RF64")) && is (head + 8, "WAVE"))
     {
-        list.container = ChunkList::Container::wave;
-        if (! is (head, "RF64"))
-            return walkChunks (file, fileSize, list, 8 + (std::uint64_t) little32 (head + 4), 0);
-
-        // RF64 keeps its true sizes in a "ds64" chunk that comes first.
-        unsigned char ds64[8 + 16];
-        if (! file.read (12, ds64, sizeof ds64) || ! is (ds64, "ds64") || little32 (ds64 + 4) < 28)
-            return std::nullopt;
-        const std::uint64_t riffSize = little64 (ds64 + 8);
-        const std::uint64_t end = riffSize > fileSize ? fileSize : 8 + riffSize;
-        return walkChunks (file, fileSize, list, end, little64 (ds64 + 16));
+        sample.container = CheckedSample::Container::wave;
+        return scanWave (file, fileSize, std::move (sample), head);
     }
     if (is (head, "FORM") && (is (head + 8, "AIFF") || is (head + 8, "AIFC")))
     {
-        list.container = ChunkList::Container::aiff;
-        return walkChunks (file, fileSize, list, 8 + (std::uint64_t) big32 (head + 4), 0);
+        sample.container = CheckedSample::Container::aiff;
+        auto walked = walkChunks (file, fileSize, std::move (sample), 8 + (std::uint64_t) big32 (head + 4), 0);
+        if (walked)
+            putContainerHead (*walked, head, nullptr);
+        return walked;
     }
-    return list;
+    if (is (head, "OggS"))
+    {
+        if (! isPlainOggVorbis (file, fileSize))
+            return std::nullopt;
+        sample.container = CheckedSample::Container::ogg;
+        sample.layout.ranges.push_back ({ 0, fileSize });
+        return sample;
+    }
+    if (auto layout = flacLayout (file, fileSize, head))
+    {
+        sample.container = CheckedSample::Container::flac;
+        sample.layout = std::move (*layout);
+        return sample;
+    }
+    return std::nullopt;
 }
 
-// Decodes the FLAC frame that holds the last sample the stream header promises. A
-// file cut short (an interrupted copy or download) cannot seek there.
-bool flacReachesEnd (const juce::File& file, juce::int64 length)
+const char* formatName (CheckedSample::Container container)
 {
-    struct Probe
+    switch (container)
     {
-        FLAC__uint64 reached = 0;
-        bool failed = false;
-    } probe;
-
-    auto write = [] (const FLAC__StreamDecoder*, const FLAC__Frame* frame, const FLAC__int32* const*, void* data)
-    {
-        auto& p = *static_cast<Probe*> (data);
-        if (frame->header.number_type == FLAC__FRAME_NUMBER_TYPE_SAMPLE_NUMBER)
-            p.reached = std::max (p.reached, frame->header.number.sample_number + frame->header.blocksize);
-        return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
-    };
-    auto error = [] (const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void* data)
-    {
-        static_cast<Probe*> (data)->failed = true;
-    };
-
-    FLAC__StreamDecoder* decoder = FLAC__stream_decoder_new();
-    if (decoder == nullptr)
-        return false;
-    bool complete = false;
-    if (FLAC__stream_decoder_init_file (decoder, file.getFullPathName().toRawUTF8(), write, nullptr, error, &probe)
-        == FLAC__STREAM_DECODER_INIT_STATUS_OK)
-    {
-        complete = FLAC__stream_decoder_process_until_end_of_metadata (decoder)
-                   && FLAC__stream_decoder_seek_absolute (decoder, (FLAC__uint64) (length - 1))
-                   && ! probe.failed && probe.reached >= (FLAC__uint64) length;
-        FLAC__stream_decoder_finish (decoder);
+        case CheckedSample::Container::wave: return "WAV file";
+        case CheckedSample::Container::aiff: return "AIFF file";
+        case CheckedSample::Container::flac: return "FLAC file";
+        case CheckedSample::Container::ogg: return "Ogg-Vorbis file";
     }
-    FLAC__stream_decoder_delete (decoder);
-    return complete;
+    return "";
 }
 }
 
-std::optional<ChunkList> scanSampleFile (const juce::File& file)
+std::optional<CheckedSample> scanSampleFile (const juce::File& file)
 {
     const auto path = file.getFullPathName();
     struct stat status {};
     if (path.isEmpty() || ::stat (path.toRawUTF8(), &status) != 0 || ! S_ISREG (status.st_mode))
         return std::nullopt;
-    const ReadOnlyFile opened (path.toRawUTF8());
-    if (opened.fd < 0 || ::fstat (opened.fd, &status) != 0 || ! S_ISREG (status.st_mode))
+    auto opened = std::make_shared<const ReadOnlyFile> (path.toRawUTF8());
+    std::uint64_t size = 0;
+    if (! opened->regularFileSize (size))
         return std::nullopt;
-    return scanChunks (opened, (std::uint64_t) status.st_size);
+    return scanContent (std::move (opened), size);
 }
 
-bool isPlayable (const juce::AudioFormatReader& reader, const juce::File& file, const ChunkList& chunks)
+std::unique_ptr<juce::AudioFormatReader> createCheckedReader (juce::AudioFormatManager& formats, const juce::File& file,
+                                                              const CheckedSample& sample)
 {
+    for (int i = 0; i < formats.getNumKnownFormats(); ++i)
+    {
+        auto* format = formats.getKnownFormat (i);
+        if (format->getFormatName() == formatName (sample.container) && format->canHandleFile (file))
+            return std::unique_ptr<juce::AudioFormatReader> (
+                format->createReaderFor (new SampleStream (sample.file, sample.layout), true));
+    }
+    return nullptr;
+}
+
+bool isPlayable (const juce::AudioFormatReader& reader, const CheckedSample& sample)
+{
+    if (reader.getFormatName() != formatName (sample.container))
+        return false;
     if (reader.numChannels < 1 || reader.numChannels > maxChannels || reader.lengthInSamples <= 0
         || ! (reader.sampleRate >= minSampleRate && reader.sampleRate <= maxSampleRate))
         return false;
@@ -207,16 +244,19 @@ bool isPlayable (const juce::AudioFormatReader& reader, const juce::File& file, 
     if (bytesPerFrame == 0 || bytesPerFrame > maxBytesPerFrame)
         return false;
 
-    // The framework plays zeros for frames that the data chunk does not hold.
-    const auto format = reader.getFormatName();
-    if (format == "WAV file")
-        return chunks.container == ChunkList::Container::wave
-               && (std::uint64_t) reader.lengthInSamples <= chunks.dataBytes / bytesPerFrame;
-    if (format == "AIFF file")
-        return chunks.container == ChunkList::Container::aiff
-               && (std::uint64_t) reader.lengthInSamples <= chunks.dataBytes / bytesPerFrame;
-    if (format == "FLAC file")
-        return flacReachesEnd (file, reader.lengthInSamples);
-    return true;
+    switch (sample.container)
+    {
+        case CheckedSample::Container::wave:
+        case CheckedSample::Container::aiff:
+            // The framework plays zeros for frames that the data chunk does not hold.
+            return (std::uint64_t) reader.lengthInSamples <= sample.dataBytes / bytesPerFrame;
+        case CheckedSample::Container::flac:
+        {
+            SampleStream stream (sample.file, sample.layout);
+            return flacReachesEnd (stream, reader.lengthInSamples);
+        }
+        case CheckedSample::Container::ogg: return true;
+    }
+    return false;
 }
 }

@@ -1,6 +1,7 @@
 #include "EngineDrive.h"
 
 #include "app/Riffs.h"
+#include "audio/SampleFileBytes.h"
 #include "audio/MicAccess.h"
 #include "support/JuceFiles.h"
 
@@ -112,6 +113,42 @@ TEST_F (SampleSourcesThreaded, AFileOfTheUsersIsRestoredByItsPath)
     ASSERT_TRUE (settle (*main));
 }
 
+// A stored file whose metadata would crash or stall the framework's reader at every
+// start: read without that metadata, or refused like any file that cannot be read.
+TEST_F (SampleSourcesThreaded, AStoredSampleWithHostileMetadataNeitherCrashesNorHoldsTheStart)
+{
+    using namespace sample_bytes;
+    const std::string audio = samples16 (4800, 1, 8192);
+    std::string deepXml;
+    for (int i = 0; i < 100000; ++i)
+        deepXml += "<a>";
+    std::string junk;
+    for (int i = 0; i < 100000; ++i)
+        junk += chunk ("JUNK", "ab");
+    struct Case
+    {
+        const char* file;
+        std::string bytes;
+        int riff; // -1: the stored file plays
+    };
+    const Case cases[] = {
+        { "Deep iXML.wav", riff (fmt (1, 16, 48000) + chunk ("iXML", deepXml) + chunk ("data", audio)), -1 },
+        { "Many chunks.wav", riff (fmt (1, 16, 48000) + junk + chunk ("data", audio)), 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file);
+        const auto path = home.root() / c.file;
+        writeFile (path, c.bytes);
+        writeSample (juce::String (path.string()));
+        const auto main = make (true);
+        EXPECT_EQ (main->loadedRiff(), c.riff);
+        EXPECT_EQ (main->audioEngine().sampleTitle, c.riff < 0 ? "Deep iXML" : "Copper Tide");
+        EXPECT_TRUE (main->audioEngine().fileSource());
+        ASSERT_TRUE (settle (*main));
+    }
+}
+
 TEST_F (SampleSourcesThreaded, WithoutRiffsThereIsNoSamplePlayerAndTheInputPlays)
 {
     const auto main = makeWith (fileAt (home.root() / "no riffs"));
@@ -181,10 +218,19 @@ TEST_F (SampleSourcesThreaded, ADroppedFileThatCannotBeLoadedIsReportedAndChange
     const auto cut = home.root() / "cut.flac";
     const auto riff = testing_support::readFile (pathOf (vantor::app::riffFile (1)));
     writeFile (cut, riff.substr (0, riff.size() / 3));
+    // More chunks than a sample has: each one costs a read in every walk over them.
+    const auto manyChunks = home.root() / "many chunks.wav";
+    {
+        using namespace sample_bytes;
+        std::string junk;
+        for (int i = 0; i < 100000; ++i)
+            junk += chunk ("JUNK", "ab");
+        writeFile (manyChunks, sample_bytes::riff (fmt (1, 16, 48000) + junk + chunk ("data", samples16 (4800, 1, 8192))));
+    }
 
     const auto main = make();
     ASSERT_TRUE (main->keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
-    for (const auto& bad : { notAudio, cut })
+    for (const auto& bad : { notAudio, cut, manyChunks })
     {
         SCOPED_TRACE (bad.string());
         main->filesDropped ({ juce::String (bad.string()), vantor::app::riffFile (2).getFullPathName() }, 0, 0);

@@ -2,179 +2,26 @@
 // absurd sample rates, chunk sizes that lie, and a FIFO. Each is refused while the
 // previous file keeps playing; honest files of the same kinds still load.
 
-#include "audio/Engine.h"
-#include "audio/FakeDevice.h"
-#include "support/TempFolders.h"
-
-#include <gtest/gtest.h>
-#include <juce_events/juce_events.h>
+#include "PlayingSampleFixture.h"
 
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-using testing_support::FakeDevice;
-using testing_support::FakeDeviceType;
-using vantor::app::Engine;
-
 namespace
 {
-namespace fs = std::filesystem;
+using namespace sample_bytes;
 
-std::string little (std::uint64_t v, int bytes)
+class HostileSampleFiles : public PlayingSample
 {
-    std::string s;
-    for (int i = 0; i < bytes; ++i)
-        s += (char) ((v >> (8 * i)) & 0xFF);
-    return s;
-}
-
-std::string big (std::uint64_t v, int bytes)
-{
-    std::string s;
-    for (int i = bytes - 1; i >= 0; --i)
-        s += (char) ((v >> (8 * i)) & 0xFF);
-    return s;
-}
-
-// A chunk with its pad byte; `claimed` replaces the true size in the header.
-std::string chunk (const char* id, const std::string& body, bool bigEndian = false, std::int64_t claimed = -1)
-{
-    const std::uint64_t size = claimed >= 0 ? (std::uint64_t) claimed : body.size();
-    std::string out = std::string (id, 4) + (bigEndian ? big (size, 4) : little (size, 4)) + body;
-    if (body.size() % 2 != 0)
-        out += '\0';
-    return out;
-}
-
-std::string riff (const std::string& chunks)
-{
-    return "RIFF" + little (4 + chunks.size(), 4) + "WAVE" + chunks;
-}
-
-// format 1: integer PCM, 3: float.
-std::string fmt (int channels, int bits, std::uint32_t rate, int format = 1)
-{
-    const int frame = channels * bits / 8;
-    return chunk ("fmt ", little ((std::uint64_t) format, 2) + little ((std::uint64_t) channels, 2) + little (rate, 4)
-                              + little ((std::uint64_t) rate * (std::uint64_t) frame, 4)
-                              + little ((std::uint64_t) frame, 2) + little ((std::uint64_t) bits, 2));
-}
-
-// `frames` 16-bit frames of `channels` channels, every sample at the given code.
-std::string samples16 (int frames, int channels, std::int16_t code, bool bigEndian = false)
-{
-    std::string out;
-    for (int i = 0; i < frames * channels; ++i)
-        out += bigEndian ? big ((std::uint16_t) code, 2) : little ((std::uint16_t) code, 2);
-    return out;
-}
-
-std::string wav16 (int frames, int channels, std::uint32_t rate, std::int16_t code = 16384)
-{
-    return riff (fmt (channels, 16, rate) + chunk ("data", samples16 (frames, channels, code)));
-}
-
-// An AIFF sample rate: 80-bit extended precision of a whole number of hertz.
-std::string extended (std::uint32_t rate)
-{
-    int exponent = 31;
-    while ((rate >> exponent) == 0)
-        --exponent;
-    const std::uint64_t mantissa = (std::uint64_t) rate << (63 - exponent);
-    return big ((std::uint64_t) (16383 + exponent), 2) + big (mantissa, 8);
-}
-
-std::string comm (int channels, std::uint32_t frames, int bits, std::uint32_t rate)
-{
-    return chunk ("COMM", big ((std::uint64_t) channels, 2) + big (frames, 4) + big ((std::uint64_t) bits, 2) + extended (rate),
-                  true);
-}
-
-std::string ssnd (const std::string& data, std::uint32_t offset = 0)
-{
-    return chunk ("SSND", big (offset, 4) + big (0, 4) + std::string (offset, '\0') + data, true);
-}
-
-std::string form (const std::string& chunks)
-{
-    return "FORM" + big (4 + chunks.size(), 4) + "AIFF" + chunks;
-}
-
-// Loads an honest, loud file and keeps it playing through a fake device with a
-// pass-through impulse.
-class HostileSampleFiles : public ::testing::Test
-{
-protected:
-    HostileSampleFiles()
-    {
-        engine.deviceManager.addAudioDeviceType (std::make_unique<FakeDeviceType>());
-        engine.audioDeviceAboutToStart (&device);
-        std::vector<float> delta (64, 0.0f);
-        delta[0] = 1.0f;
-        engine.setImpulse (delta, 48000.0, 1.0f);
-        write ("playing.wav", wav16 (4800, 1, 48000));
-        EXPECT_TRUE (engine.loadFile (file ("playing.wav"), "Playing"));
-        source = engine.readerSource.get();
-        engine.setPlaying (true);
-        level = playedLevel();
-    }
-
-    juce::File file (const std::string& name) const { return juce::File ((home.root() / name).string()); }
-    void write (const std::string& name, const std::string& bytes) const { testing_support::writeFile (home.root() / name, bytes); }
-
-    // The level the device hears once the impulse has faded in.
-    float playedLevel()
-    {
-        std::vector<float> a (256), b (256);
-        float* outs[] = { a.data(), b.data() };
-        for (int block = 0; block < 20; ++block)
-            engine.audioDeviceIOCallbackWithContext (nullptr, 0, outs, 2, 256, {});
-        return a.back();
-    }
-
-    // The refused file left the playing one as it was.
-    void expectStillPlaying()
-    {
-        EXPECT_EQ (engine.readerSource.get(), source);
-        EXPECT_EQ (engine.sampleTitle, "Playing");
-        EXPECT_FALSE (engine.isLiveInput());
-        EXPECT_TRUE (engine.filePlaying());
-        EXPECT_NEAR (playedLevel(), level, 1e-4);
-    }
-
-    void expectRefused (const std::string& name, const std::string& bytes)
-    {
-        SCOPED_TRACE (name);
-        write (name, bytes);
-        if (engine.loadFile (file (name)))
-        {
-            // Playing an accepted one could hang the reader: the honest file goes back.
-            ADD_FAILURE() << "accepted";
-            engine.loadFile (file ("playing.wav"), "Playing");
-            source = engine.readerSource.get();
-            engine.setPlaying (true);
-            return;
-        }
-        expectStillPlaying();
-    }
-
-    juce::ScopedJuceInitialiser_GUI gui;
-    testing_support::TempHome home;
-    FakeDevice device { 48000.0, 256 };
-    Engine engine;
-    juce::AudioFormatReaderSource* source = nullptr;
-    float level = 0.0f;
 };
 }
 
