@@ -1,0 +1,51 @@
+# Steps shared by the scripts that drive the application's dialogs in a real window
+# (name_dialogs.sh, owned_dialogs.sh); sourced after x_session.sh, with $title the
+# main window's title. shown_window sets $wid, the main window, which click_until
+# clicks in.
+
+window_id() { bounded xdotool search --onlyvisible --name "^${title}\$" | tail -n1; }
+shown_window() {
+    wid="$(window_id)"
+    [ -n "$wid" ] && [ "$(bounded xwininfo -id "$wid" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')" = "960 530" ]
+}
+# The window whose title is exactly that text (xdotool takes a pattern: "?" escaped).
+dialog_id() { bounded xdotool search --onlyvisible --name "^${1//\?/\\?}\$" | head -n1; }
+hex() { printf '0x%x' "$1"; }
+# The window the keyboard goes to, as xprop prints it.
+active_window() { bounded xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //'; }
+# The dialog of that title is open and is the window the keyboard goes to.
+dialog_active() {
+    local id
+    id="$(dialog_id "$1")"
+    [ -n "$id" ] && [ "$(active_window)" = "$(hex "$id")" ]
+}
+dialog_gone() { [ -z "$(dialog_id "$1")" ]; }
+has_menu() { [ -n "$(bounded xdotool search --onlyvisible --name '^menu$')" ]; }
+found() { [ -n "$(find "$HOME" -name "$1" -size +0 2>/dev/null)" ]; }
+shot() { [ -z "${LOFTWRIGHT_SCREENSHOTS:-}" ] || { mkdir -p "$LOFTWRIGHT_SCREENSHOTS"; bounded import -window root "$LOFTWRIGHT_SCREENSHOTS/$1"; }; }
+
+# Moves to a point of the window and clicks there until the condition holds, at most
+# three times: a slow (sanitizer) build may not take the first click yet.
+click_until() {
+    for _ in 1 2 3; do
+        bounded xdotool mousemove --window "$wid" "$1" "$2"
+        sleep 0.3
+        bounded xdotool click 1
+        if wait_for 20 "${@:3}"; then return 0; fi
+    done
+    return 1
+}
+
+# "Save as...": the preset name in the header opens the presets menu; the item is
+# the third from the menu's bottom (the Default preset has no user preset around it).
+# A slow build may let the menu miss the first click, so the caller retries the step.
+save_as() {
+    local menu menu_height
+    click_until 660 17 has_menu || return 1
+    menu="$(bounded xdotool search --onlyvisible --name '^menu$' | head -n1)"
+    menu_height="$(bounded xwininfo -id "$menu" | awk '/Height:/ { print $2 }')"
+    bounded xdotool mousemove --window "$menu" 46 $((menu_height - 47))
+    sleep 0.5
+    bounded xdotool click 1
+    wait_for 20 dialog_active "Save preset"
+}
