@@ -44,14 +44,53 @@ bool isAudioChunk (const unsigned char* id, bool aiff)
     return aiff ? is (id, "FVER") || is (id, "COMM") || is (id, "SSND") : is (id, "fmt ") || is (id, "data");
 }
 
+std::uint64_t rangesLength (const SampleLayout& layout)
+{
+    std::uint64_t sum = 0;
+    for (const auto& range : layout.ranges)
+        sum += range.length;
+    return sum;
+}
+
+// The container header before the audio chunks, its size counting them only.
+void putContainerHead (CheckedSample& sample, const unsigned char* fileHead, const unsigned char* ds64)
+{
+    auto& head = sample.layout.head;
+    head.assign ((const char*) fileHead, 4);
+    if (sample.container == CheckedSample::Container::aiff)
+    {
+        appendBig (head, std::min<std::uint64_t> (4 + rangesLength (sample.layout), 0xFFFFFFFF), 4);
+    }
+    else if (ds64 == nullptr)
+    {
+        appendLittle (head, std::min<std::uint64_t> (4 + rangesLength (sample.layout), 0xFFFFFFFF), 4);
+    }
+    else
+    {
+        appendLittle (head, 0xFFFFFFFF, 4);
+        head.append ((const char*) fileHead + 8, 4);
+        // RF64's sizes: the whole, the data and the sample count; no table.
+        head += "ds64";
+        appendLittle (head, 28, 4);
+        appendLittle (head, 4 + 36 + rangesLength (sample.layout), 8);
+        head.append ((const char*) ds64 + 16, 16);
+        appendLittle (head, 0, 4);
+        return;
+    }
+    head.append ((const char*) fileHead + 8, 4);
+}
+
 // Walks the chunks that follow the 12-byte container header, up to the end the header
 // gives or the end of the file, whichever comes first (the framework stops at either).
 // Fewer than 8 bytes left over are no chunk. The size of a chunk does not count its pad
 // byte, which a file's last chunk may lack. The audio chunks go into the layout whole,
-// in their order.
+// in their order, after the container header `fileHead` rewritten to count them only
+// (with RF64's `ds64` chunk, when there is one).
 std::optional<CheckedSample> walkChunks (const ReadOnlyFile& file, std::uint64_t fileSize, CheckedSample sample,
-                                         std::uint64_t containerEnd, std::uint64_t rf64DataBytes)
+                                         std::uint64_t containerEnd, const unsigned char* fileHead,
+                                         const unsigned char* ds64)
 {
+    const std::uint64_t rf64DataBytes = ds64 != nullptr ? little64 (ds64 + 16) : 0;
     const bool aiff = sample.container == CheckedSample::Container::aiff;
     const std::uint64_t end = std::min (containerEnd, fileSize);
     int chunks = 0;
@@ -93,55 +132,15 @@ std::optional<CheckedSample> walkChunks (const ReadOnlyFile& file, std::uint64_t
             sample.layout.ranges.push_back ({ at, std::min (whole, fileSize - at) });
         at += whole;
     }
+    putContainerHead (sample, fileHead, ds64);
     return sample;
-}
-
-std::uint64_t rangesLength (const SampleLayout& layout)
-{
-    std::uint64_t sum = 0;
-    for (const auto& range : layout.ranges)
-        sum += range.length;
-    return sum;
-}
-
-// The container header before the audio chunks, its size counting them only.
-void putContainerHead (CheckedSample& sample, const unsigned char* fileHead, const unsigned char* ds64)
-{
-    auto& head = sample.layout.head;
-    head.assign ((const char*) fileHead, 4);
-    if (sample.container == CheckedSample::Container::aiff)
-    {
-        appendBig (head, std::min<std::uint64_t> (4 + rangesLength (sample.layout), 0xFFFFFFFF), 4);
-    }
-    else if (ds64 == nullptr)
-    {
-        appendLittle (head, std::min<std::uint64_t> (4 + rangesLength (sample.layout), 0xFFFFFFFF), 4);
-    }
-    else
-    {
-        appendLittle (head, 0xFFFFFFFF, 4);
-        head.append ((const char*) fileHead + 8, 4);
-        // RF64's sizes: the whole, the data and the sample count; no table.
-        head += "ds64";
-        appendLittle (head, 28, 4);
-        appendLittle (head, 4 + 36 + rangesLength (sample.layout), 8);
-        head.append ((const char*) ds64 + 16, 16);
-        appendLittle (head, 0, 4);
-        return;
-    }
-    head.append ((const char*) fileHead + 8, 4);
 }
 
 std::optional<CheckedSample> scanWave (const ReadOnlyFile& file, std::uint64_t fileSize, CheckedSample sample,
                                        const unsigned char* head)
 {
     if (! is (head, "RF64"))
-    {
-        auto walked = walkChunks (file, fileSize, std::move (sample), 8 + (std::uint64_t) little32 (head + 4), 0);
-        if (walked)
-            putContainerHead (*walked, head, nullptr);
-        return walked;
-    }
+        return walkChunks (file, fileSize, std::move (sample), 8 + (std::uint64_t) little32 (head + 4), head, nullptr);
 
     // RF64 keeps its true sizes in a "ds64" chunk that comes first.
     unsigned char ds64[8 + 24];
@@ -149,10 +148,7 @@ std::optional<CheckedSample> scanWave (const ReadOnlyFile& file, std::uint64_t f
         return std::nullopt;
     const std::uint64_t riffSize = little64 (ds64 + 8);
     const std::uint64_t end = riffSize > fileSize ? fileSize : 8 + riffSize;
-    auto walked = walkChunks (file, fileSize, std::move (sample), end, little64 (ds64 + 16));
-    if (walked)
-        putContainerHead (*walked, head, ds64);
-    return walked;
+    return walkChunks (file, fileSize, std::move (sample), end, head, ds64);
 }
 
 std::optional<CheckedSample> scanContent (std::shared_ptr<const ReadOnlyFile> opened, std::uint64_t fileSize)
@@ -172,10 +168,7 @@ std::optional<CheckedSample> scanContent (std::shared_ptr<const ReadOnlyFile> op
     if (is (head, "FORM") && (is (head + 8, "AIFF") || is (head + 8, "AIFC")))
     {
         sample.container = CheckedSample::Container::aiff;
-        auto walked = walkChunks (file, fileSize, std::move (sample), 8 + (std::uint64_t) big32 (head + 4), 0);
-        if (walked)
-            putContainerHead (*walked, head, nullptr);
-        return walked;
+        return walkChunks (file, fileSize, std::move (sample), 8 + (std::uint64_t) big32 (head + 4), head, nullptr);
     }
     if (is (head, "OggS"))
     {

@@ -150,11 +150,7 @@ TEST_F (HostileSampleFiles, HonestFilesOfTheSameKindsStillLoad)
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.name);
         write (c.name, c.bytes);
-        ASSERT_TRUE (engine.loadFile (file (c.name), "Honest"));
-        EXPECT_EQ (engine.sampleTitle, "Honest");
-        engine.setPlaying (true);
-        EXPECT_NEAR (playedLevel(), 0.25f, 1e-3);
+        expectPlays (c.name, 0.25f, 1e-3f);
     }
 }

@@ -44,12 +44,10 @@ protected:
 
     void expectPlaysWithoutMetadata (const std::string& name, juce::int64 audioBytes)
     {
-        ASSERT_TRUE (engine.loadFile (file (name), "Loaded"));
-        EXPECT_EQ (engine.sampleTitle, "Loaded");
+        if (! expectPlays (name, 0.25f, 1e-3f))
+            return;
         EXPECT_EQ (shownBytes(), audioBytes);
         EXPECT_EQ (engine.readerSource->getAudioFormatReader()->metadataValues.size(), 0);
-        engine.setPlaying (true);
-        EXPECT_NEAR (playedLevel(), 0.25f, 1e-3);
     }
 
     const std::string audio = samples16 (frames, 1, code);
@@ -229,11 +227,7 @@ TEST_F (HostileSampleMetadata, OrdinaryFilesWithMetadataStillLoad)
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.name);
         write (c.name, c.bytes);
-        ASSERT_TRUE (engine.loadFile (file (c.name), "Ordinary"));
-        EXPECT_EQ (engine.sampleTitle, "Ordinary");
-        engine.setPlaying (true);
-        EXPECT_NEAR (playedLevel(), 0.25f, c.tolerance);
+        expectPlays (c.name, 0.25f, c.tolerance);
     }
 }

@@ -56,6 +56,22 @@ protected:
         EXPECT_NEAR (playedLevel(), level, 1e-4);
     }
 
+    // The file loads (titled "Loaded") and is heard at that level; false when it did
+    // not load.
+    bool expectPlays (const std::string& name, float expectedLevel, float tolerance)
+    {
+        SCOPED_TRACE (name);
+        if (! engine.loadFile (file (name), "Loaded"))
+        {
+            ADD_FAILURE() << "refused";
+            return false;
+        }
+        EXPECT_EQ (engine.sampleTitle, "Loaded");
+        engine.setPlaying (true);
+        EXPECT_NEAR (playedLevel(), expectedLevel, tolerance);
+        return true;
+    }
+
     void expectRefused (const std::string& name, const std::string& bytes)
     {
         SCOPED_TRACE (name);
