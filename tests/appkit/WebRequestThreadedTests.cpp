@@ -51,7 +51,7 @@ protected:
             reply.sendAnswer (200, length (100), json.substr (0, 20));
         else if (path == "/slow")
         {
-            // 100 kB at about 3 kB/s: fast enough for curl's stall guard, too slow to finish.
+            // 100 kB at about 3 kB/s: too slow to finish before the body's deadline.
             bool sending = reply.sendAnswer (200, length (100000), "");
             for (int sent = 0; sending && sent < 100000; sent += 64)
                 sending = reply.pause (std::chrono::milliseconds (20)) && reply.send (std::string (64, 's'));
@@ -114,7 +114,11 @@ TEST_F (WebRequestThreaded, BodyCutShortIsIncomplete)
 
 TEST_F (WebRequestThreaded, SlowAnswerStopsAtTheDeadline)
 {
-    auto r = request ("/slow", 1000);
+    // curl's stall guard watches the request's timeout (5 s here) and samples the
+    // speed only once a second, so a sample taken between two pieces can read as
+    // a stall; with the request's timeout longer than the body's deadline, only
+    // the deadline can end this read.
+    auto r = request ("/slow");
     ASSERT_TRUE (r.connect());
     const auto started = juce::Time::getMillisecondCounterHiRes();
     const auto body = updatecheck::readBody (r, 1000, never);
