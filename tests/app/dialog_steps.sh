@@ -3,6 +3,17 @@
 # main window's title. shown_window sets $wid, the main window, which click_until
 # clicks in.
 
+# An X server with openbox, the application kept apart from other instances, and a
+# private home holding the folders the dialogs start in.
+start_dialog_session() {
+    require_tools Xvfb openbox xdotool xwininfo xprop import unshare
+    isolate_instances
+    start_x_server 1400x900
+    start_window_manager
+    use_private_home
+    mkdir -p "$HOME/Documents" "$HOME/Downloads"
+}
+
 window_id() { bounded xdotool search --onlyvisible --name "^${title}\$" | tail -n1; }
 shown_window() {
     wid="$(window_id)"

@@ -18,14 +18,7 @@ source "$(dirname "$0")/x_session.sh"
 source "$(dirname "$0")/dialog_steps.sh"
 trap end_session EXIT
 
-require_tools Xvfb openbox xdotool xwininfo xprop import unshare
-isolate_instances
-
-start_x_server 1400x900
-start_window_manager
-
-use_private_home
-mkdir -p "$HOME/Documents" "$HOME/Downloads"
+start_dialog_session
 
 # The topmost managed window, as xprop prints it.
 topmost_window() { bounded xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*[#,] //'; }
