@@ -91,9 +91,22 @@ start_x_server() {
     export DISPLAY=":$(head -n1 "$work/display")"
 }
 
+# Openbox, once it has taken the screen (it names itself on the root window), which
+# takes well under a second even on a loaded machine. One that has not within 20 s
+# is ended, its output shown, and started once more.
 start_window_manager() {
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    wm_pid=$!
-    wait_for 20 sh -c 'timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
-        || fail "openbox did not take the screen"
+    local attempt
+    for attempt in 1 2; do
+        openbox --sm-disable >"$work/openbox.log" 2>&1 &
+        wm_pid=$!
+        wait_for 20 sh -c 'timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' && return 0
+        {
+            echo "openbox did not take the screen at attempt $attempt$(kill -0 "$wm_pid" 2>/dev/null && echo ', though still running'); its output:"
+            cat "$work/openbox.log"
+        } >&2
+        kill -9 "$wm_pid" 2>/dev/null
+        wait "$wm_pid" 2>/dev/null || true
+    done
+    wm_pid=""
+    fail "openbox did not take the screen"
 }
