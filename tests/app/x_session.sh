@@ -73,27 +73,33 @@ isolate_instances() {
 # the working folder. Meant for `trap end_session EXIT`.
 end_session() {
     for pid in "$app_pid" "$wm_pid" "$xvfb_pid"; do
-        if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-            kill "$pid" 2>/dev/null || true
-            timeout 5 tail --pid="$pid" -f /dev/null 2>/dev/null || kill -9 "$pid" 2>/dev/null || true
-        fi
+        end_process "$pid"
     done
     rm -rf "$work"
 }
 
 # An X server of the given size ("WIDTHxHEIGHT"); DISPLAY names it afterwards.
 start_x_server() {
+    x_size="$1"
     exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${x_size}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     exec 3>&-
     wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$work/display")"
 }
 
+# Ends a process this session started, if it still runs.
+end_process() {
+    if [ -n "$1" ] && kill -0 "$1" 2>/dev/null; then
+        kill "$1" 2>/dev/null || true
+        timeout 5 tail --pid="$1" -f /dev/null 2>/dev/null || kill -9 "$1" 2>/dev/null || true
+    fi
+}
+
 # Openbox, once it has taken the screen (it names itself on the root window), which
-# takes well under a second even on a loaded machine. One that has not within 20 s
-# is ended, its output shown, and started once more.
+# takes well under a second even on a loaded machine. Where it has not within 20 s,
+# openbox and the server are ended, their output shown, and both started once more.
 start_window_manager() {
     local attempt
     for attempt in 1 2; do
@@ -101,12 +107,15 @@ start_window_manager() {
         wm_pid=$!
         wait_for 20 sh -c 'timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' && return 0
         {
-            echo "openbox did not take the screen at attempt $attempt$(kill -0 "$wm_pid" 2>/dev/null && echo ', though still running'); its output:"
+            echo "openbox did not take the screen of $DISPLAY at attempt $attempt; its output:"
             cat "$work/openbox.log"
+            echo "the server's output:"
+            tail -n 20 "$work/xvfb.log"
         } >&2
-        kill -9 "$wm_pid" 2>/dev/null
-        wait "$wm_pid" 2>/dev/null || true
+        end_process "$wm_pid"
+        end_process "$xvfb_pid"
+        wm_pid=""
+        [ "$attempt" = 2 ] || start_x_server "$x_size"
     done
-    wm_pid=""
     fail "openbox did not take the screen"
 }
