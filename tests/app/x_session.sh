@@ -97,15 +97,19 @@ end_process() {
     fi
 }
 
-# Openbox, once it has taken the screen (it names itself on the root window), which
-# takes well under a second even on a loaded machine. Where it has not within 20 s,
-# openbox and the server are ended, their output shown, and both started once more.
+# Openbox has taken the screen (it names itself on the root window), or has ended.
+wm_took_screen() { timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
+wm_settled() { wm_took_screen || ! kill -0 "$wm_pid" 2>/dev/null; }
+
+# Openbox, once it has taken the screen, which takes well under a second even on a
+# loaded machine. Where it ends or has not within 20 s, openbox and the server are
+# ended, their output shown, and both started again, up to three times in all.
 start_window_manager() {
     local attempt
-    for attempt in 1 2; do
+    for attempt in 1 2 3; do
         openbox --sm-disable >"$work/openbox.log" 2>&1 &
         wm_pid=$!
-        wait_for 20 sh -c 'timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' && return 0
+        wait_for 20 wm_settled && wm_took_screen && return 0
         {
             echo "openbox did not take the screen of $DISPLAY at attempt $attempt; its output:"
             cat "$work/openbox.log"
@@ -115,7 +119,7 @@ start_window_manager() {
         end_process "$wm_pid"
         end_process "$xvfb_pid"
         wm_pid=""
-        [ "$attempt" = 2 ] || start_x_server "$x_size"
+        [ "$attempt" = 3 ] || start_x_server "$x_size"
     done
     fail "openbox did not take the screen"
 }
