@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config ccache python3
-    juce-modules-source libfftw3-dev libjack-jackd2-dev libglib2.0-dev
+    juce-modules-source libfftw3-dev libjack-jackd2-dev jackd2 libglib2.0-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     clang libclang-rt-14-dev
     libsndfile1-dev libzita-convolver-dev golang-github-burntsushi-toml-dev

@@ -2,13 +2,11 @@
 
 #include "app/MainComponent.h"
 #include "audio/MicAccess.h"
+#include "audio/SystemDeviceTypes.h"
 #include "presets/Places.h"
 
-#include <utility>
-
 // The audio device as the settings file left it, opened without input while the
-// capture permission is still to be asked; what the user is told when it gives no
-// output; and the kept FFT plans.
+// capture permission is still to be asked, and the kept FFT plans.
 namespace vantor::app
 {
 bool namesInputDevice (const juce::XmlElement& saved)
@@ -46,6 +44,7 @@ void MainComponent::restoreAudio()
         });
     }
     engine->deviceManager.addAudioCallback (engine.get());
+    deviceRecovery = std::make_unique<DeviceRecovery> (engine->deviceManager, std::make_unique<SystemDeviceLookout>());
     startFftWisdom();
 }
 
@@ -60,17 +59,6 @@ void MainComponent::openAudioDevice (const juce::XmlElement* saved)
     const auto& types = devices.getAvailableDeviceTypes();
     if (devices.getCurrentAudioDeviceType().isEmpty() && ! types.isEmpty())
         devices.setCurrentAudioDeviceType (types.getFirst()->getTypeName(), false);
-}
-
-void MainComponent::tellNoOutput()
-{
-    if (std::exchange (toldNoOutput, true))
-        return;
-    const auto reason = outputError.isNotEmpty() ? outputError : juce::String ("No output device was found or chosen.");
-    // Single line breaks: the framework's alert counts blank lines short and would
-    // cut off its button.
-    presetDialogs.warn ("No audio output", "No audio output could be opened, so nothing can be heard.\n" + reason
-                                               + "\nChoose an output device in AUDIO, at the lower right of the window.");
 }
 
 void MainComponent::startFftWisdom()

@@ -11,6 +11,7 @@
 #include "appkit/PresetMenu.h"
 #include "appkit/UpdateChecker.h"
 #include "appkit/VersionBadge.h"
+#include "audio/DeviceRecovery.h"
 #include "audio/Engine.h"
 #include "audio/FftWisdom.h"
 #include "panel/CabPicker.h"
@@ -40,6 +41,7 @@ namespace vantor::app
 //
 // Its member functions live in several files, one concern each:
 // MainComponentConstruction.cpp (construction, shut-down, layout), AudioRestore.cpp,
+// OutputLoss.cpp (no audio output, and a device that stopped by itself),
 // RenderHandOff.cpp (render requests and their results), Workspace.cpp (restore and
 // applying a State), PlaceSearchJob.cpp, HeaderWiring.cpp, MainComponentTimer.cpp,
 // SampleSources.cpp (the live input, the riffs and the user's files), FooterPaint.cpp
@@ -124,6 +126,8 @@ public:
     const DownloadFormat& currentDownloadFormat() const { return downloadFormat; }
     // Tests answer the download's dialogs themselves.
     void useDownloadDialogs (std::shared_ptr<DownloadDialogs> dialogs);
+    // Tests tell when a stopped audio device is back.
+    void useDeviceLookout (std::unique_ptr<DeviceRecovery::Lookout> lookout);
 
     // The screenshot mode: writes the panel, window, cabinet and microphone pictures
     // into the folder and returns the number of files that could not be written.
@@ -192,6 +196,9 @@ private:
     void switchPlaying();
     // Says once why nothing can be heard and where to choose an output.
     void tellNoOutput();
+    // The tick's watch on the audio device: one that stopped by itself is shown as no
+    // output until it is opened again.
+    void followOutput();
     void repaintFooter();
     void showSamples();
     void showInputs (juce::Rectangle<int> box);
@@ -219,6 +226,7 @@ private:
     quorvane::appkit::UpdateChecker updateChecker;
     quorvane::appkit::VersionBadge versionBadge;
     std::unique_ptr<Engine> engine;
+    std::unique_ptr<DeviceRecovery> deviceRecovery;
     std::unique_ptr<FftWisdom> fftWisdom;
     CabPicker picker;
     State state;

@@ -12,6 +12,7 @@ void MainComponent::timerCallback()
     history->tick();
     // An IR the engine could not exchange yet is retried until it can.
     engine->commitPending();
+    followOutput();
 
     const bool fullScreen = windowIsFullScreen();
     header.setFullScreen (fullScreen);

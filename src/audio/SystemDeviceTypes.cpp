@@ -83,4 +83,32 @@ void addSystemDeviceTypes (juce::AudioDeviceManager& devices, bool withJack)
         devices.addAudioDeviceType (std::unique_ptr<juce::AudioIODeviceType> (juce::AudioIODeviceType::createAudioIODeviceType_JACK()));
     }
 }
+
+bool SystemDeviceLookout::listed (const DeviceRecovery::Wanted& wanted)
+{
+    juce::AudioIODeviceType* type = nullptr;
+    if (wanted.type == "ALSA")
+    {
+        if (alsa == nullptr)
+            alsa.reset (juce::AudioIODeviceType::createAudioIODeviceType_ALSA());
+        type = alsa.get();
+    }
+    else if (wanted.type == "JACK" && anySocket (jackServerSockets()))
+    {
+        if (jack == nullptr)
+        {
+            silenceJackLibrary();
+            jack.reset (juce::AudioIODeviceType::createAudioIODeviceType_JACK());
+        }
+        type = jack.get();
+    }
+    if (type == nullptr)
+        return false;
+
+    type->scanForDevices();
+    const auto has = [type] (const juce::String& name, bool input) {
+        return name.isEmpty() || type->getDeviceNames (input).contains (name);
+    };
+    return has (wanted.output, false) && has (wanted.input, true);
+}
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audio/DeviceRecovery.h"
+
 #include <juce_audio_devices/juce_audio_devices.h>
 
 #include <filesystem>
@@ -30,4 +32,19 @@ bool anySocket (const std::vector<std::filesystem::path>& paths);
 // Gives the device manager ALSA, and JACK when `withJack`, whose client library then
 // reports into nothing. Call before the manager looks for devices.
 void addSystemDeviceTypes (juce::AudioDeviceManager& devices, bool withJack);
+
+// Looks whether a stopped ALSA or JACK device is listed again, with device types of
+// its own, kept from one look to the next: the framework's ALSA type frees the sound
+// library's shared configuration when it is destroyed, which must not happen while a
+// look or the device manager may be reading it. A JACK device is looked for only
+// while a server's socket is there.
+class SystemDeviceLookout : public DeviceRecovery::Lookout
+{
+public:
+    bool listed (const DeviceRecovery::Wanted& wanted) override;
+
+private:
+    std::unique_ptr<juce::AudioIODeviceType> alsa;
+    std::unique_ptr<juce::AudioIODeviceType> jack;
+};
 }

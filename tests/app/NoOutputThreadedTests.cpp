@@ -1,11 +1,10 @@
 #include "EngineDrive.h"
+#include "FooterPlay.h"
 
-#include "app/FooterLayout.h"
 #include "audio/AudioSettingsPanel.h"
-#include "panel/Look.h"
-#include "support/ImageInk.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 using namespace main_testing;
@@ -13,6 +12,22 @@ using testing_support::FakeDeviceType;
 
 namespace
 {
+float peakOf (const std::vector<float>& x)
+{
+    float peak = 0.0f;
+    for (float v : x)
+        peak = std::max (peak, std::abs (v));
+    return peak;
+}
+
+// Says the stopped device is listed again once the test plugs it back in.
+struct PluggedLookout : vantor::app::DeviceRecovery::Lookout
+{
+    explicit PluggedLookout (std::shared_ptr<std::atomic<bool>> p) : plugged (std::move (p)) {}
+    bool listed (const vantor::app::DeviceRecovery::Wanted&) override { return plugged->load(); }
+    std::shared_ptr<std::atomic<bool>> plugged;
+};
+
 // Starts with no audio output: a sound card that refuses to open, or none at all.
 class NoOutputThreaded : public MainFixture
 {
@@ -20,18 +35,6 @@ protected:
     std::unique_ptr<MainComponent> makeWith (const std::function<void (juce::AudioDeviceManager&)>& types)
     {
         return std::make_unique<MainComponent> (false, types);
-    }
-
-    static bool pressPlay (MainComponent& main) { return main.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)); }
-
-    // The PLAY pill is drawn lit (orange): the footer says the source plays.
-    static bool playShownLit (MainComponent& main)
-    {
-        auto image = testing_support::clearImage (main.getWidth(), main.getHeight());
-        juce::Graphics g (image);
-        main.paint (g);
-        const vantor::app::FooterLayout f (main.getWidth(), main.getHeight(), true, false);
-        return testing_support::hasColour (image.getClippedImage (f.play), vantor::look().orange);
     }
 
     static std::string typeBoxText (juce::AudioDeviceManager& devices)
@@ -78,11 +81,7 @@ TEST_F (NoOutputThreaded, ADeviceThatFailsToOpenPlaysNothingSaysWhyOnceAndALater
     ASSERT_TRUE (pressPlay (*main));
     EXPECT_TRUE (engine.filePlaying());
     settleEngine (*deviceType->lastCreated);
-    const auto out = runDevice (*deviceType->lastCreated, 100);
-    float peak = 0.0f;
-    for (float x : out)
-        peak = std::max (peak, std::abs (x));
-    EXPECT_GT (peak, 1e-4f);
+    EXPECT_GT (peakOf (runDevice (*deviceType->lastCreated, 100)), 1e-4f);
     EXPECT_TRUE (playShownLit (*main));
 
     // The device goes away while the riff plays: the footer no longer says it plays.
@@ -110,5 +109,41 @@ TEST_F (NoOutputThreaded, WithoutAnyDeviceTheSettingsShowADeviceTypeAndPlaySaysS
     const auto alert = takeAlert();
     ASSERT_TRUE (alert.has_value());
     EXPECT_TRUE (alert->second.contains ("No output device was found")) << alert->second;
+    ASSERT_TRUE (settle (*main));
+}
+
+TEST_F (NoOutputThreaded, AnUnpluggedCardIsShownAsNoOutputAndPlaysOnWhenPluggedBackIn)
+{
+    const auto main = make();
+    auto plugged = std::make_shared<std::atomic<bool>> (true);
+    main->useDeviceLookout (std::make_unique<PluggedLookout> (plugged));
+    auto& engine = main->audioEngine();
+    ASSERT_TRUE (settle (*main));
+    ASSERT_TRUE (pressPlay (*main));
+    settleEngine (*deviceType->lastCreated);
+    ASSERT_GT (peakOf (runDevice (*deviceType->lastCreated, 100)), 1e-4f);
+
+    // Unplugged: the card stops; PLAY is dimmed and, pressed, says why.
+    *plugged = false;
+    deviceType->listed = false;
+    deviceType->lastCreated->failByItself();
+    ASSERT_TRUE (pumpUntil ([&] { return ! engine.hasOutput(); }, 5000));
+    EXPECT_FALSE (playShownLit (*main));
+    ASSERT_TRUE (pressPlay (*main));
+    const auto alert = takeAlert();
+    ASSERT_TRUE (alert.has_value());
+    EXPECT_EQ (alert->first, "No audio output");
+    EXPECT_TRUE (alert->second.contains ("\"Fake Out\" (Fake) stopped")) << alert->second;
+    EXPECT_TRUE (engine.filePlaying());
+
+    // Plugged back in: the riff plays on through a new device.
+    const int created = deviceType->created;
+    deviceType->listed = true;
+    *plugged = true;
+    ASSERT_TRUE (pumpUntil ([&] { return engine.hasOutput(); }, 10000));
+    EXPECT_EQ (deviceType->created, created + 1);
+    EXPECT_TRUE (playShownLit (*main));
+    settleEngine (*deviceType->lastCreated);
+    EXPECT_GT (peakOf (runDevice (*deviceType->lastCreated, 100)), 1e-4f);
     ASSERT_TRUE (settle (*main));
 }

@@ -69,7 +69,7 @@ public:
         if (auto* cb = std::exchange (callback, nullptr))
             cb->audioDeviceStopped();
     }
-    bool isPlaying() override { return callback != nullptr; }
+    bool isPlaying() override { return callback != nullptr && ! failed; }
     juce::String getLastError() override { return {}; }
     int getCurrentBufferSizeSamples() override { return block; }
     double getCurrentSampleRate() override { return rate; }
@@ -84,8 +84,13 @@ public:
     int inputs;
     juce::BigInteger active;
     juce::Array<double> requestedRates;
+    // What an unplugged card does: it stops calling back and says it no longer plays,
+    // still open.
+    void failByItself() { failed = true; }
+
     juce::String refusal; // what open answers instead of opening, like a busy card
     bool opened = false;
+    bool failed = false;
     juce::AudioIODeviceCallback* callback = nullptr;
 };
 
@@ -118,6 +123,7 @@ public:
     juce::AudioIODevice* createDevice (const juce::String& outputName, const juce::String& inputName) override
     {
         const int inputs = inputName == "Fake In A" ? 8 : inputName == "Fake In B" ? 4 : 0;
+        ++created;
         lastCreated = new FakeDevice (rate, 256, inputs, 0, inputName.isNotEmpty() ? inputName : outputName);
         lastCreated->refusal = refusal;
         return lastCreated;
@@ -127,5 +133,6 @@ public:
     bool listed = true;
     juce::String refusal; // handed to every device it makes
     FakeDevice* lastCreated = nullptr; // owned by the device manager
+    int created = 0;
 };
 }

@@ -1,0 +1,133 @@
+#include "audio/DeviceRecovery.h"
+
+#include <utility>
+
+namespace vantor::app
+{
+DeviceRecovery::DeviceRecovery (juce::AudioDeviceManager& d, std::unique_ptr<Lookout> l)
+    : devices (d), lookout (std::move (l))
+{
+}
+
+DeviceRecovery::~DeviceRecovery()
+{
+    if (look.joinable())
+        look.join();
+}
+
+void DeviceRecovery::useLookout (std::unique_ptr<Lookout> other)
+{
+    if (look.joinable())
+        look.join();
+    lookout = std::move (other);
+}
+
+DeviceRecovery::Change DeviceRecovery::follow (double now)
+{
+    // A look whose device is no longer wanted ends here once it is done, so the
+    // window never waits for it.
+    if (! wanted && look.joinable() && lookDone.load())
+        look.join();
+    if (! wanted)
+    {
+        const auto change = watchRunning();
+        if (change == Change::lost)
+            nextLook = now;
+        return change;
+    }
+    return lookFor (now);
+}
+
+DeviceRecovery::Change DeviceRecovery::watchRunning()
+{
+    auto* device = devices.getCurrentAudioDevice();
+    if (device != nullptr && device->isOpen() && device->isPlaying())
+    {
+        seenRunning = device;
+        stoppedTicks = 0;
+        return Change::none;
+    }
+    // Only a device that ran has stopped: one that never started (no channels chosen,
+    // say) is left as the manager has it.
+    if (device == nullptr || device != seenRunning)
+    {
+        seenRunning = nullptr;
+        stoppedTicks = 0;
+        return Change::none;
+    }
+    if (++stoppedTicks < 2)
+        return Change::none;
+
+    lostSetup = devices.getAudioDeviceSetup();
+    choiceAtLoss = devices.createStateXml();
+    wanted = Wanted { device->getTypeName(), lostSetup.outputDeviceName, lostSetup.inputDeviceName };
+    seenRunning = nullptr;
+    stoppedTicks = 0;
+    // Closed, the device is no longer shown as open, and choosing it in the audio
+    // settings opens a new one.
+    devices.closeAudioDevice();
+    devices.sendChangeMessage();
+    return Change::lost;
+}
+
+DeviceRecovery::Change DeviceRecovery::lookFor (double now)
+{
+    if (devices.getCurrentAudioDevice() != nullptr || userChoseMeanwhile())
+    {
+        stopLooking();
+        return Change::none;
+    }
+
+    if (! look.joinable())
+    {
+        if (now >= nextLook)
+        {
+            lookDone.store (false);
+            lookFound.store (false);
+            look = std::thread ([this, w = *wanted] {
+                lookFound.store (lookout != nullptr && lookout->listed (w));
+                lookDone.store (true);
+            });
+        }
+        return Change::none;
+    }
+    if (! lookDone.load())
+        return Change::none;
+    look.join();
+    nextLook = now + lookInterval;
+    if (! lookFound.load())
+        return Change::none;
+
+    // Listed again: the manager's own list is renewed (a server that came back may
+    // list its ports anew) and the device opened with the setup it had, not as the
+    // user's choice, which stays as it was.
+    if (auto* type = devices.getCurrentDeviceTypeObject())
+        type->scanForDevices();
+    devices.setAudioDeviceSetup (lostSetup, false);
+    if (devices.getCurrentAudioDevice() == nullptr)
+        return Change::none;
+    stopLooking();
+    devices.sendChangeMessage();
+    return Change::back;
+}
+
+// Another device, none, or another sound system chosen in the audio settings: the
+// stopped device is no longer what the user wants.
+bool DeviceRecovery::userChoseMeanwhile() const
+{
+    if (devices.getCurrentAudioDeviceType() != wanted->type)
+        return true;
+    const auto choice = devices.createStateXml();
+    if (choice == nullptr || choiceAtLoss == nullptr)
+        return choice != choiceAtLoss;
+    return ! choice->isEquivalentTo (choiceAtLoss.get(), false);
+}
+
+void DeviceRecovery::stopLooking()
+{
+    wanted.reset();
+    choiceAtLoss.reset();
+    seenRunning = nullptr;
+    stoppedTicks = 0;
+}
+}

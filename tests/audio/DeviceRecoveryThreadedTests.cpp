@@ -1,0 +1,208 @@
+// A device that stops by itself is closed, looked for on a thread of its own and opened
+// again as it was, on fake devices and a clock the test moves.
+#include "audio/DeviceRecovery.h"
+
+#include "audio/FakeDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using vantor::app::DeviceRecovery;
+using Change = DeviceRecovery::Change;
+using testing_support::FakeDevice;
+using testing_support::FakeDeviceType;
+
+namespace
+{
+// Says whether the device is listed, as the test sets it, and counts the looks.
+struct TestLookout : DeviceRecovery::Lookout
+{
+    bool listed (const DeviceRecovery::Wanted& w) override
+    {
+        lastType = w.type;
+        lastOutput = w.output;
+        ++looks;
+        return present.load();
+    }
+    std::atomic<bool> present { false };
+    std::atomic<int> looks { 0 };
+    juce::String lastType, lastOutput; // read after the look is done
+};
+
+struct DeviceRecoveryThreaded : testing::Test
+{
+    DeviceRecoveryThreaded()
+    {
+        auto fake = std::make_unique<FakeDeviceType>();
+        type = fake.get();
+        devices.addAudioDeviceType (std::move (fake));
+        devices.setCurrentAudioDeviceType ("Fake", true);
+        auto watch = std::make_unique<TestLookout>();
+        lookout = watch.get();
+        recovery = std::make_unique<DeviceRecovery> (devices, std::move (watch));
+    }
+
+    void openFakeOut()
+    {
+        auto setup = devices.getAudioDeviceSetup();
+        setup.outputDeviceName = "Fake Out";
+        setup.bufferSize = 256;
+        ASSERT_EQ (devices.setAudioDeviceSetup (setup, true), "");
+        ASSERT_EQ (recovery->follow (now), Change::none);
+    }
+
+    // The ticks at one moment until a change, or until the look they start has been
+    // taken in.
+    Change tickWhileLooking()
+    {
+        const int before = lookout->looks.load();
+        for (int i = 0; i < 2000; ++i)
+        {
+            if (const auto change = recovery->follow (now); change != Change::none)
+                return change;
+            if (lookout->looks.load() > before && i > 20)
+                break;
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+        return recovery->follow (now);
+    }
+
+    // Two ticks: a device seen stopped gets one to finish closing itself.
+    Change twoTicks()
+    {
+        recovery->follow (now);
+        return recovery->follow (now);
+    }
+
+    juce::ScopedJuceInitialiser_GUI gui;
+    juce::AudioDeviceManager devices;
+    FakeDeviceType* type = nullptr;
+    TestLookout* lookout = nullptr;
+    std::unique_ptr<DeviceRecovery> recovery;
+    double now = 100.0;
+};
+}
+
+TEST_F (DeviceRecoveryThreaded, ADeviceThatStopsByItselfIsClosedAndOpenedAgainWhenListed)
+{
+    // A JACK device closes itself when its server ends; an unplugged card only stops.
+    for (const bool closes : { true, false })
+    {
+        SCOPED_TRACE (closes ? "closes itself" : "stops");
+        openFakeOut();
+        auto* first = type->lastCreated;
+        const int createdBefore = type->created;
+        const auto chosen = devices.createStateXml();
+        ASSERT_NE (chosen, nullptr);
+
+        if (closes)
+            first->close();
+        else
+            first->failByItself();
+        EXPECT_EQ (recovery->follow (now), Change::none) << "the device gets a tick to finish";
+        EXPECT_EQ (recovery->follow (now), Change::lost);
+        EXPECT_EQ (devices.getCurrentAudioDevice(), nullptr);
+        ASSERT_NE (recovery->lostDevice(), nullptr);
+        EXPECT_EQ (recovery->lostDevice()->output, "Fake Out");
+        EXPECT_TRUE (devices.createStateXml()->isEquivalentTo (chosen.get(), false)) << "the user's choice is kept";
+
+        // Not listed: the first look comes at once, the next after the interval.
+        type->listed = false;
+        EXPECT_EQ (tickWhileLooking(), Change::none);
+        EXPECT_EQ (lookout->looks.load(), 1);
+        EXPECT_EQ (lookout->lastType, "Fake");
+        EXPECT_EQ (lookout->lastOutput, "Fake Out");
+        now += DeviceRecovery::lookInterval / 2;
+        EXPECT_EQ (recovery->follow (now), Change::none);
+        EXPECT_EQ (lookout->looks.load(), 1);
+        EXPECT_EQ (devices.getCurrentAudioDevice(), nullptr);
+
+        // Listed again: the next look opens it as it was.
+        type->listed = true;
+        lookout->present = true;
+        now += DeviceRecovery::lookInterval;
+        EXPECT_EQ (tickWhileLooking(), Change::back);
+        auto* device = devices.getCurrentAudioDevice();
+        ASSERT_NE (device, nullptr);
+        EXPECT_EQ (type->created, createdBefore + 1);
+        EXPECT_TRUE (device->isPlaying());
+        EXPECT_EQ (device->getName(), "Fake Out");
+        EXPECT_EQ (device->getCurrentBufferSizeSamples(), 256);
+        EXPECT_EQ (recovery->lostDevice(), nullptr);
+        EXPECT_TRUE (devices.createStateXml()->isEquivalentTo (chosen.get(), false));
+        lookout->present = false;
+        lookout->looks = 0;
+    }
+}
+
+TEST_F (DeviceRecoveryThreaded, ALookThatFindsTheDeviceButCannotOpenItLooksAgainLater)
+{
+    openFakeOut();
+    type->lastCreated->close();
+    ASSERT_EQ (twoTicks(), Change::lost);
+
+    // Listed, but the card is still busy: the look ends without it.
+    lookout->present = true;
+    type->refusal = "busy";
+    EXPECT_EQ (tickWhileLooking(), Change::none);
+    EXPECT_EQ (devices.getCurrentAudioDevice(), nullptr);
+    EXPECT_NE (recovery->lostDevice(), nullptr);
+
+    type->refusal = {};
+    EXPECT_EQ (recovery->follow (now), Change::none) << "no second look before the interval";
+    EXPECT_EQ (lookout->looks.load(), 1);
+    now += DeviceRecovery::lookInterval;
+    EXPECT_EQ (tickWhileLooking(), Change::back);
+}
+
+TEST_F (DeviceRecoveryThreaded, AChoiceInTheAudioSettingsEndsTheLook)
+{
+    struct Case
+    {
+        const char* name;
+        juce::String output; // what the user chooses while the device is away
+        bool opens;
+    };
+    for (const auto& c : { Case { "the same device, which opens at once", "Fake Out", true },
+                           Case { "no device", {}, false } })
+    {
+        SCOPED_TRACE (c.name);
+        openFakeOut();
+        type->lastCreated->close();
+        ASSERT_EQ (twoTicks(), Change::lost);
+
+        auto setup = devices.getAudioDeviceSetup();
+        setup.outputDeviceName = c.output;
+        devices.setAudioDeviceSetup (setup, true);
+        EXPECT_EQ (devices.getCurrentAudioDevice() != nullptr, c.opens);
+
+        lookout->present = true;
+        now += DeviceRecovery::lookInterval;
+        EXPECT_EQ (twoTicks(), Change::none);
+        EXPECT_EQ (recovery->lostDevice(), nullptr);
+        EXPECT_EQ (lookout->looks.load(), 0);
+        lookout->present = false;
+    }
+}
+
+TEST_F (DeviceRecoveryThreaded, DevicesTheManagerClosesOrThatNeverRanAreLeftAlone)
+{
+    openFakeOut();
+    devices.closeAudioDevice();
+    EXPECT_EQ (twoTicks(), Change::none);
+    EXPECT_EQ (recovery->lostDevice(), nullptr);
+
+    // A device opened with no channel at all is created but never started.
+    auto setup = devices.getAudioDeviceSetup();
+    setup.outputDeviceName = "Fake Out";
+    setup.useDefaultOutputChannels = false;
+    setup.outputChannels.clear();
+    devices.setAudioDeviceSetup (setup, true);
+    ASSERT_NE (devices.getCurrentAudioDevice(), nullptr);
+    EXPECT_EQ (twoTicks(), Change::none);
+    EXPECT_NE (devices.getCurrentAudioDevice(), nullptr);
+    EXPECT_EQ (recovery->lostDevice(), nullptr);
+}
