@@ -39,8 +39,13 @@ juce::String downloadFormatText (const DownloadFormat& format)
 
 juce::File downloadFolder()
 {
-    const auto downloads = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Downloads");
-    return downloads.isDirectory() ? downloads : quorvane::appkit::userFolder (juce::File::userDocumentsDirectory);
+    // A dialog started in a folder that does not exist shows nothing and cannot save
+    // there; the home folder always exists.
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    for (const auto& folder : { home.getChildFile ("Downloads"), quorvane::appkit::userFolder (juce::File::userDocumentsDirectory) })
+        if (folder.isDirectory())
+            return folder;
+    return home;
 }
 
 juce::PopupMenu formatMenu (const DownloadFormat& current, double fullMs,

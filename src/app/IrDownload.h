@@ -27,7 +27,8 @@ juce::String downloadFileName (const std::string& description, const DownloadFor
 // blank ("48000 24 0"), as parseDownloadFormat reads it.
 juce::String downloadFormatText (const DownloadFormat& format);
 
-// ~/Downloads when it is a folder, else the documents folder.
+// ~/Downloads when it is a folder, else the documents folder when it is one, else the
+// home folder.
 juce::File downloadFolder();
 
 // The format menu: "RATE", "BITS" and "LENGTH" sections, the current choices ticked.

@@ -144,6 +144,21 @@ TEST_F (DownloadThreaded, ATypedNameIsWrittenAsWavInTheChosenFormat)
     EXPECT_EQ (testing_support::namesIn (folder()), std::vector<std::string> { "cab.wav" });
 }
 
+// An account with neither a Downloads nor a Documents folder: the offered file is
+// written as it stands.
+TEST_F (DownloadThreaded, WithoutDownloadsOrDocumentsTheOfferedFileIsInTheHomeFolder)
+{
+    const auto main = settled();
+    ASSERT_FALSE (fs::exists (home.home() / "Documents"));
+    main->cabinetPicker().onDownload();
+    ASSERT_EQ (dialogs->offered.size(), 1u);
+    const auto offered = testing_support::pathOf (dialogs->offered[0]);
+    EXPECT_EQ (offered.parent_path(), home.home());
+    dialogs->choose (dialogs->offered[0]);
+    EXPECT_TRUE (dialogs->alerts.empty()) << dialogs->alerts.front();
+    EXPECT_EQ (readBack (offered).rate, 48000);
+}
+
 TEST_F (DownloadThreaded, TheQuestionIsAboutTheFileThatIsWritten)
 {
     fs::create_directories (folder());

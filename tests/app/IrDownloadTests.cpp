@@ -64,9 +64,10 @@ TEST (IrDownload, TheFileNameIsTheDescriptionWithTheFormat)
     EXPECT_EQ (parseDownloadFormat (downloadFormatText ({ 44100, 24, 2048 })), (DownloadFormat { 44100, 24, 2048 }));
 }
 
-TEST (IrDownload, TheFolderIsDownloadsWhenThereIsOne)
+TEST (IrDownload, TheFolderIsDownloadsElseDocumentsElseHome)
 {
     testing_support::TempHome home;
+    EXPECT_EQ (testing_support::pathOf (downloadFolder()), home.home());
     fs::create_directories (home.home() / "Documents");
     EXPECT_EQ (testing_support::pathOf (downloadFolder()), testing_support::pathOf (juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)));
     fs::create_directories (home.home() / "Downloads");
