@@ -6,6 +6,16 @@
 // The 30 Hz tick on the message thread.
 namespace vantor::app
 {
+namespace
+{
+// Asks the window system, so it is asked only when the answer matters.
+bool inMinimisedWindow (const juce::Component& c)
+{
+    const auto* peer = c.getPeer();
+    return peer != nullptr && peer->isMinimised();
+}
+}
+
 void MainComponent::timerCallback()
 {
     // A setting left alone for 12 ticks becomes an undo step of the playing register.
@@ -36,8 +46,10 @@ void MainComponent::timerCallback()
 
 void MainComponent::followSpectrum()
 {
+    // A minimised window shows no spectrum: nothing is tapped, analysed or painted
+    // until it is restored.
     const auto& panel = picker.panel;
-    const bool shown = panel.selected >= 0 && panel.spectrumShown && panel.spectrumEnabled;
+    const bool shown = panel.selected >= 0 && panel.spectrumShown && panel.spectrumEnabled && ! inMinimisedWindow (*this);
     engine->outputTap()->enabled = shown;
     engine->inputTap()->enabled = shown;
 

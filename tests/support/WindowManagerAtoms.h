@@ -42,4 +42,35 @@ inline bool createWindowManagerAtoms()
         intern (display, name, 0);
     return true;
 }
+
+// What a window manager does when it minimises (state 3, iconic) or restores (1,
+// normal) a window: it sets the window's WM_STATE. False when X cannot be reached.
+inline bool setWindowManagerState (unsigned long window, long state)
+{
+    using OpenDisplay = void* (*) (const char*);
+    using InternAtom = unsigned long (*) (void*, const char*, int);
+    using ChangeProperty = int (*) (void*, unsigned long, unsigned long, unsigned long, int, int, const unsigned char*, int);
+    using Sync = int (*) (void*, int);
+    using CloseDisplay = int (*) (void*);
+    void* x11 = ::dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    if (x11 == nullptr)
+        return false;
+    const auto open = reinterpret_cast<OpenDisplay> (::dlsym (x11, "XOpenDisplay"));
+    const auto intern = reinterpret_cast<InternAtom> (::dlsym (x11, "XInternAtom"));
+    const auto change = reinterpret_cast<ChangeProperty> (::dlsym (x11, "XChangeProperty"));
+    const auto sync = reinterpret_cast<Sync> (::dlsym (x11, "XSync"));
+    const auto close = reinterpret_cast<CloseDisplay> (::dlsym (x11, "XCloseDisplay"));
+    if (open == nullptr || intern == nullptr || change == nullptr || sync == nullptr || close == nullptr)
+        return false;
+    void* display = open (nullptr);
+    if (display == nullptr)
+        return false;
+    const auto wmState = intern (display, "WM_STATE", 0);
+    const long value[] = { state, 0 };
+    constexpr int replace = 0; // PropModeReplace
+    change (display, window, wmState, wmState, 32, replace, reinterpret_cast<const unsigned char*> (value), 2);
+    sync (display, 0);
+    close (display);
+    return true;
+}
 }
