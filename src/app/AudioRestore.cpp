@@ -44,7 +44,8 @@ void MainComponent::restoreAudio()
         });
     }
     engine->deviceManager.addAudioCallback (engine.get());
-    deviceRecovery = std::make_unique<DeviceRecovery> (engine->deviceManager, std::make_unique<SystemDeviceLookout>());
+    deviceRecovery = std::make_unique<DeviceRecovery> (
+        engine->deviceManager, [e = engine.get()] { return e->callbackCount(); }, std::make_unique<SystemDeviceLookout>());
     startFftWisdom();
 }
 

@@ -4,8 +4,9 @@
 
 namespace vantor::app
 {
-DeviceRecovery::DeviceRecovery (juce::AudioDeviceManager& d, std::unique_ptr<Lookout> l)
-    : devices (d), lookout (std::move (l))
+DeviceRecovery::DeviceRecovery (juce::AudioDeviceManager& d, std::function<std::uint64_t()> count,
+                                std::unique_ptr<Lookout> l)
+    : devices (d), callbackCount (std::move (count)), lookout (std::move (l))
 {
 }
 
@@ -28,23 +29,16 @@ DeviceRecovery::Change DeviceRecovery::follow (double now)
     // window never waits for it.
     if (! wanted && look.joinable() && lookDone.load())
         look.join();
-    if (! wanted)
-    {
-        const auto change = watchRunning();
-        if (change == Change::lost)
-            nextLook = now;
-        return change;
-    }
-    return lookFor (now);
+    return wanted ? lookFor (now) : watchRunning (now);
 }
 
-DeviceRecovery::Change DeviceRecovery::watchRunning()
+DeviceRecovery::Change DeviceRecovery::watchRunning (double now)
 {
     auto* device = devices.getCurrentAudioDevice();
     if (device != nullptr && device->isOpen() && device->isPlaying())
     {
         seenRunning = device;
-        stoppedTicks = 0;
+        quietSince.reset();
         return Change::none;
     }
     // Only a device that ran has stopped: one that never started (no channels chosen,
@@ -52,17 +46,25 @@ DeviceRecovery::Change DeviceRecovery::watchRunning()
     if (device == nullptr || device != seenRunning)
     {
         seenRunning = nullptr;
-        stoppedTicks = 0;
+        quietSince.reset();
         return Change::none;
     }
-    if (++stoppedTicks < 2)
+    const auto count = callbackCount();
+    if (! quietSince || count != lastCount)
+    {
+        quietSince = now;
+        lastCount = count;
+        return Change::none;
+    }
+    if (now - *quietSince < quietBeforeLoss)
         return Change::none;
 
     lostSetup = devices.getAudioDeviceSetup();
     choiceAtLoss = devices.createStateXml();
     wanted = Wanted { device->getTypeName(), lostSetup.outputDeviceName, lostSetup.inputDeviceName };
     seenRunning = nullptr;
-    stoppedTicks = 0;
+    quietSince.reset();
+    nextLook = now;
     // Closed, the device is no longer shown as open, and choosing it in the audio
     // settings opens a new one.
     devices.closeAudioDevice();
@@ -127,7 +129,5 @@ void DeviceRecovery::stopLooking()
 {
     wanted.reset();
     choiceAtLoss.reset();
-    seenRunning = nullptr;
-    stoppedTicks = 0;
 }
 }

@@ -3,6 +3,8 @@
 #include <juce_audio_devices/juce_audio_devices.h>
 
 #include <atomic>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -14,9 +16,10 @@ namespace vantor::app
 // current device, silent, and choosing the same device again in the audio settings
 // then changes nothing.
 //
-// A device seen running and then stopped is closed. Every few seconds a thread of its
-// own looks whether the device is listed again; once it is, the message thread opens
-// it as it was set up. The manager's saved state, the user's choice, is not touched.
+// A device seen running that says it stopped, and whose callbacks have stopped too, is
+// closed. Every few seconds a thread of its own looks whether the device is listed
+// again; once it is, the message thread opens it as it was set up. The manager's saved
+// state, the user's choice, is not touched.
 class DeviceRecovery
 {
 public:
@@ -45,8 +48,14 @@ public:
     };
 
     static constexpr double lookInterval = 2.0; // seconds between two looks
+    // How long a stopped device must have been silent before it counts as lost: the
+    // framework's ALSA device says it no longer plays after any overrun, though it goes
+    // on; and a device that closes itself on a thread of its own is done by then.
+    static constexpr double quietBeforeLoss = 1.0;
 
-    DeviceRecovery (juce::AudioDeviceManager& devices, std::unique_ptr<Lookout> lookout);
+    // `callbackCount` tells how many times the device has called back so far.
+    DeviceRecovery (juce::AudioDeviceManager& devices, std::function<std::uint64_t()> callbackCount,
+                    std::unique_ptr<Lookout> lookout);
     ~DeviceRecovery(); // waits for a look under way
 
     DeviceRecovery (const DeviceRecovery&) = delete;
@@ -62,19 +71,20 @@ public:
     void useLookout (std::unique_ptr<Lookout> other);
 
 private:
-    Change watchRunning();
+    Change watchRunning (double now);
     Change lookFor (double now);
     bool userChoseMeanwhile() const;
     void stopLooking();
 
     juce::AudioDeviceManager& devices;
+    std::function<std::uint64_t()> callbackCount;
     std::unique_ptr<Lookout> lookout;
 
-    // The device last seen running, and for how many ticks it has been seen stopped:
-    // a device that closes itself on a thread of its own gets one tick to finish
-    // before it is deleted here.
+    // The device last seen running; once it says it stopped, the callback count last
+    // seen and since when it has stood still.
     juce::AudioIODevice* seenRunning = nullptr;
-    int stoppedTicks = 0;
+    std::optional<double> quietSince;
+    std::uint64_t lastCount = 0;
 
     // While a device is looked for: its setup, opened again as it was (a failed open
     // makes the manager forget the device's name), and the user's choice as the

@@ -112,6 +112,7 @@ void Engine::audioDeviceIOCallbackWithContext (const float* const* inputs, int n
                                                float* const* outputs, int numOutputs, int numSamples,
                                                const juce::AudioIODeviceCallbackContext&)
 {
+    callbacks.fetch_add (1, std::memory_order_relaxed);
     if (numOutputs <= 0 || outputs == nullptr || numSamples <= 0)
         return;
 

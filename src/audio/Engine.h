@@ -72,6 +72,8 @@ public:
     bool fileSource() const { return readerSource != nullptr; }
     std::atomic<std::uint32_t>& inputSelection() { return router.selection; }
     bool isPrepared() const { return prepared.load(); }
+    // How many times the device has called back: a device that stopped stops counting.
+    std::uint64_t callbackCount() const { return callbacks.load (std::memory_order_relaxed); }
 
     // The FFT sizes the convolver's layout uses: what FftWisdom measures for it.
     static std::vector<int> transformSizes();
@@ -94,6 +96,7 @@ private:
 
     Convolver convolver;
     std::atomic<bool> prepared { false };
+    std::atomic<std::uint64_t> callbacks { 0 };
     std::atomic<bool> bypass { false };
     float currentWet = 1.0f;
     float wetStep = 1.0f / 960.0f;

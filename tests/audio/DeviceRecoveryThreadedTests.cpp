@@ -42,7 +42,7 @@ struct DeviceRecoveryThreaded : testing::Test
         devices.setCurrentAudioDeviceType ("Fake", true);
         auto watch = std::make_unique<TestLookout>();
         lookout = watch.get();
-        recovery = std::make_unique<DeviceRecovery> (devices, std::move (watch));
+        recovery = std::make_unique<DeviceRecovery> (devices, [this] { return callbacks; }, std::move (watch));
     }
 
     void openFakeOut()
@@ -70,10 +70,12 @@ struct DeviceRecoveryThreaded : testing::Test
         return recovery->follow (now);
     }
 
-    // Two ticks: a device seen stopped gets one to finish closing itself.
-    Change twoTicks()
+    // A tick, and another once a stopped device has been quiet long enough to count
+    // as lost.
+    Change quietTicks()
     {
         recovery->follow (now);
+        now += DeviceRecovery::quietBeforeLoss;
         return recovery->follow (now);
     }
 
@@ -83,6 +85,7 @@ struct DeviceRecoveryThreaded : testing::Test
     TestLookout* lookout = nullptr;
     std::unique_ptr<DeviceRecovery> recovery;
     double now = 100.0;
+    std::uint64_t callbacks = 0; // the device's callbacks, as the engine counts them
 };
 }
 
@@ -102,7 +105,10 @@ TEST_F (DeviceRecoveryThreaded, ADeviceThatStopsByItselfIsClosedAndOpenedAgainWh
             first->close();
         else
             first->failByItself();
-        EXPECT_EQ (recovery->follow (now), Change::none) << "the device gets a tick to finish";
+        EXPECT_EQ (recovery->follow (now), Change::none);
+        now += DeviceRecovery::quietBeforeLoss / 2;
+        EXPECT_EQ (recovery->follow (now), Change::none) << "not quiet for long enough";
+        now += DeviceRecovery::quietBeforeLoss / 2;
         EXPECT_EQ (recovery->follow (now), Change::lost);
         EXPECT_EQ (devices.getCurrentAudioDevice(), nullptr);
         ASSERT_NE (recovery->lostDevice(), nullptr);
@@ -142,7 +148,7 @@ TEST_F (DeviceRecoveryThreaded, ALookThatFindsTheDeviceButCannotOpenItLooksAgain
 {
     openFakeOut();
     type->lastCreated->close();
-    ASSERT_EQ (twoTicks(), Change::lost);
+    ASSERT_EQ (quietTicks(), Change::lost);
 
     // Listed, but the card is still busy: the look ends without it.
     lookout->present = true;
@@ -172,7 +178,7 @@ TEST_F (DeviceRecoveryThreaded, AChoiceInTheAudioSettingsEndsTheLook)
         SCOPED_TRACE (c.name);
         openFakeOut();
         type->lastCreated->close();
-        ASSERT_EQ (twoTicks(), Change::lost);
+        ASSERT_EQ (quietTicks(), Change::lost);
 
         auto setup = devices.getAudioDeviceSetup();
         setup.outputDeviceName = c.output;
@@ -181,18 +187,34 @@ TEST_F (DeviceRecoveryThreaded, AChoiceInTheAudioSettingsEndsTheLook)
 
         lookout->present = true;
         now += DeviceRecovery::lookInterval;
-        EXPECT_EQ (twoTicks(), Change::none);
+        EXPECT_EQ (quietTicks(), Change::none);
         EXPECT_EQ (recovery->lostDevice(), nullptr);
         EXPECT_EQ (lookout->looks.load(), 0);
         lookout->present = false;
     }
 }
 
+// The framework's ALSA device says it no longer plays after any overrun, and goes on.
+TEST_F (DeviceRecoveryThreaded, ADeviceThatSaysItStoppedButStillCallsBackIsKept)
+{
+    openFakeOut();
+    auto* device = devices.getCurrentAudioDevice();
+    type->lastCreated->failByItself();
+    for (int i = 0; i < 10; ++i)
+    {
+        ++callbacks;
+        now += DeviceRecovery::quietBeforeLoss / 2;
+        EXPECT_EQ (recovery->follow (now), Change::none);
+    }
+    EXPECT_EQ (devices.getCurrentAudioDevice(), device);
+    EXPECT_EQ (recovery->lostDevice(), nullptr);
+}
+
 TEST_F (DeviceRecoveryThreaded, DevicesTheManagerClosesOrThatNeverRanAreLeftAlone)
 {
     openFakeOut();
     devices.closeAudioDevice();
-    EXPECT_EQ (twoTicks(), Change::none);
+    EXPECT_EQ (quietTicks(), Change::none);
     EXPECT_EQ (recovery->lostDevice(), nullptr);
 
     // A device opened with no channel at all is created but never started.
@@ -202,7 +224,7 @@ TEST_F (DeviceRecoveryThreaded, DevicesTheManagerClosesOrThatNeverRanAreLeftAlon
     setup.outputChannels.clear();
     devices.setAudioDeviceSetup (setup, true);
     ASSERT_NE (devices.getCurrentAudioDevice(), nullptr);
-    EXPECT_EQ (twoTicks(), Change::none);
+    EXPECT_EQ (quietTicks(), Change::none);
     EXPECT_NE (devices.getCurrentAudioDevice(), nullptr);
     EXPECT_EQ (recovery->lostDevice(), nullptr);
 }
