@@ -83,14 +83,7 @@ TEST_F (JackOutput, AServerThatStopsIsShownAsNoOutputAndIsPlayedThroughAgainWhen
 
     // The server stops: PLAY is dimmed, and pressing it says why, changing nothing.
     server.stop();
-    ASSERT_TRUE (pumpUntil ([&] { return ! engine.hasOutput(); }, 5000));
-    EXPECT_FALSE (playShownLit (*main));
-    ASSERT_TRUE (pressPlay (*main));
-    const auto alert = takeAlert();
-    ASSERT_TRUE (alert.has_value());
-    EXPECT_EQ (alert->first, "No audio output");
-    EXPECT_TRUE (alert->second.contains ("\"system\" (JACK) stopped")) << alert->second;
-    EXPECT_TRUE (engine.filePlaying()) << "the riff is still meant to play";
+    ASSERT_NO_FATAL_FAILURE (expectShownLost (*main, "\"system\" (JACK)"));
 
     // The server starts again: the same output opens by itself, the riff is heard.
     ASSERT_TRUE (server.start());

@@ -127,14 +127,7 @@ TEST_F (NoOutputThreaded, AnUnpluggedCardIsShownAsNoOutputAndPlaysOnWhenPluggedB
     *plugged = false;
     deviceType->listed = false;
     deviceType->lastCreated->failByItself();
-    ASSERT_TRUE (pumpUntil ([&] { return ! engine.hasOutput(); }, 5000));
-    EXPECT_FALSE (playShownLit (*main));
-    ASSERT_TRUE (pressPlay (*main));
-    const auto alert = takeAlert();
-    ASSERT_TRUE (alert.has_value());
-    EXPECT_EQ (alert->first, "No audio output");
-    EXPECT_TRUE (alert->second.contains ("\"Fake Out\" (Fake) stopped")) << alert->second;
-    EXPECT_TRUE (engine.filePlaying());
+    ASSERT_NO_FATAL_FAILURE (expectShownLost (*main, "\"Fake Out\" (Fake)"));
 
     // Plugged back in: the riff plays on through a new device.
     const int created = deviceType->created;
