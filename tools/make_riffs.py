@@ -8,6 +8,12 @@ harmonics, the pickup's coil and cable round off the top). Notes are laid on a c
 buffer one loop long, so the tail of the last note runs into the first and the file
 loops without a seam. A fixed seed per riff makes every run write the same samples.
 
+Every riff peaks at -14 dBFS. The engine matches the loudness of each IR, which
+raises a riff's peaks by up to 11.3 dB through the built-in settings and monitor
+modes at 44.1, 48 and 96 kHz; at -14 dBFS they reach the device at -2.7 dBFS at
+most, 1.7 dB inside the -1 dBFS that tests/app/RiffHeadroomTests.cpp allows, so an
+interface that clips at full scale never distorts them.
+
 With --check, writes nothing and exits non-zero when a committed file's audio (the MD5
 signature, rate, channel count, bit depth and length its FLAC header records) differs
 from what this script renders; that needs no FLAC tools. Writing needs the flac encoder.
@@ -27,7 +33,7 @@ import tempfile
 import wave
 
 RATE = 44100
-PEAK = 10 ** (-6 / 20)        # every riff peaks at -6 dBFS
+PEAK = 10 ** (-14 / 20)       # every riff peaks at -14 dBFS: headroom for the convolver
 BLOCK = 128                   # samples per step of the loop; the pitch may move between steps
 
 # Tones: where the string is plucked and sensed (fractions of its length from the
@@ -246,7 +252,7 @@ def render(tempo, tone, share, seed, bars):
 
 
 def pcm16(samples):
-    """Little-endian 16-bit samples (no clipping: the peak is -6 dB)."""
+    """Little-endian 16-bit samples (no clipping: the peak is -14 dB)."""
     values = array.array("h", map(round, map((32768.0).__mul__, samples)))
     if sys.byteorder == "big":
         values.byteswap()

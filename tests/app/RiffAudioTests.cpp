@@ -177,9 +177,8 @@ TEST (RiffFiles, SoundLikeABassLineThatLoops)
             if (i > 0)
                 steps += double (x[i] - x[i - 1]) * (x[i] - x[i - 1]);
         }
-        const double peakDb = 20 * std::log10 (peak);
-        EXPECT_GE (peakDb, -9.0);
-        EXPECT_LE (peakDb, -3.0);
+        // One level for all, low enough for the loudest setting (RiffHeadroomTests).
+        EXPECT_NEAR (20 * std::log10 (peak), -14.0, 0.01);
         EXPECT_LT (std::abs (sum / (double) x.size()), 1e-3) << "no DC";
 
         // Played in a loop the last sample meets the first: that step must look like
