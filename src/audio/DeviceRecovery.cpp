@@ -1,5 +1,6 @@
 #include "audio/DeviceRecovery.h"
 
+#include <chrono>
 #include <utility>
 
 namespace vantor::app
@@ -12,23 +13,28 @@ DeviceRecovery::DeviceRecovery (juce::AudioDeviceManager& d, std::function<std::
 
 DeviceRecovery::~DeviceRecovery()
 {
-    if (look.joinable())
-        look.join();
+    if (look.valid())
+        look.wait();
 }
 
 void DeviceRecovery::useLookout (std::unique_ptr<Lookout> other)
 {
-    if (look.joinable())
-        look.join();
+    if (look.valid())
+        look.wait();
     lookout = std::move (other);
+}
+
+bool DeviceRecovery::lookDone() const
+{
+    return look.wait_for (std::chrono::seconds (0)) == std::future_status::ready;
 }
 
 DeviceRecovery::Change DeviceRecovery::follow (double now)
 {
-    // A look whose device is no longer wanted ends here once it is done, so the
+    // A look whose device is no longer wanted is let go here once it is done, so the
     // window never waits for it.
-    if (! wanted && look.joinable() && lookDone.load())
-        look.join();
+    if (! wanted && look.valid() && lookDone())
+        look = {};
     return wanted ? lookFor (now) : watchRunning (now);
 }
 
@@ -80,24 +86,16 @@ DeviceRecovery::Change DeviceRecovery::lookFor (double now)
         return Change::none;
     }
 
-    if (! look.joinable())
+    if (! look.valid())
     {
         if (now >= nextLook)
-        {
-            lookDone.store (false);
-            lookFound.store (false);
-            look = std::thread ([this, w = *wanted] {
-                lookFound.store (lookout != nullptr && lookout->listed (w));
-                lookDone.store (true);
-            });
-        }
+            look = std::async (std::launch::async, [this, w = *wanted] { return lookout->listed (w); });
         return Change::none;
     }
-    if (! lookDone.load())
+    if (! lookDone())
         return Change::none;
-    look.join();
     nextLook = now + lookInterval;
-    if (! lookFound.load())
+    if (! look.get())
         return Change::none;
 
     // Listed again: the manager's own list is renewed (a server that came back may

@@ -2,12 +2,11 @@
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
-#include <thread>
 
 namespace vantor::app
 {
@@ -73,6 +72,7 @@ public:
 private:
     Change watchRunning (double now);
     Change lookFor (double now);
+    bool lookDone() const;
     bool userChoseMeanwhile() const;
     void stopLooking();
 
@@ -93,8 +93,6 @@ private:
     juce::AudioDeviceManager::AudioDeviceSetup lostSetup;
     std::unique_ptr<juce::XmlElement> choiceAtLoss;
     double nextLook = 0.0;
-    std::thread look;
-    std::atomic<bool> lookDone { false };
-    std::atomic<bool> lookFound { false };
+    std::future<bool> look; // whether the device is listed, once the look is done
 };
 }
