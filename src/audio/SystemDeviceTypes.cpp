@@ -1,5 +1,7 @@
 #include "audio/SystemDeviceTypes.h"
 
+#include "audio/AlsaDeviceList.h"
+
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -86,29 +88,23 @@ void addSystemDeviceTypes (juce::AudioDeviceManager& devices, bool withJack)
 
 bool SystemDeviceLookout::listed (const DeviceRecovery::Wanted& wanted)
 {
-    juce::AudioIODeviceType* type = nullptr;
+    const auto has = [] (const juce::StringArray& names, const juce::String& name) {
+        return name.isEmpty() || names.contains (name);
+    };
     if (wanted.type == "ALSA")
     {
-        if (alsa == nullptr)
-            alsa.reset (juce::AudioIODeviceType::createAudioIODeviceType_ALSA());
-        type = alsa.get();
+        const auto alsa = listAlsaDevices();
+        return has (alsa.outputs, wanted.output) && has (alsa.inputs, wanted.input);
     }
-    else if (wanted.type == "JACK" && anySocket (jackServerSockets()))
-    {
-        if (jack == nullptr)
-        {
-            silenceJackLibrary();
-            jack.reset (juce::AudioIODeviceType::createAudioIODeviceType_JACK());
-        }
-        type = jack.get();
-    }
-    if (type == nullptr)
+    if (wanted.type != "JACK" || ! anySocket (jackServerSockets()))
         return false;
-
-    type->scanForDevices();
-    const auto has = [type] (const juce::String& name, bool input) {
-        return name.isEmpty() || type->getDeviceNames (input).contains (name);
-    };
-    return has (wanted.output, false) && has (wanted.input, true);
+    if (jack == nullptr)
+    {
+        silenceJackLibrary();
+        jack.reset (juce::AudioIODeviceType::createAudioIODeviceType_JACK());
+    }
+    // The JACK type lists the server's clients afresh on every scan.
+    jack->scanForDevices();
+    return has (jack->getDeviceNames (false), wanted.output) && has (jack->getDeviceNames (true), wanted.input);
 }
 }

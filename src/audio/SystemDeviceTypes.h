@@ -33,18 +33,15 @@ bool anySocket (const std::vector<std::filesystem::path>& paths);
 // reports into nothing. Call before the manager looks for devices.
 void addSystemDeviceTypes (juce::AudioDeviceManager& devices, bool withJack);
 
-// Looks whether a stopped ALSA or JACK device is listed again, with device types of
-// its own, kept from one look to the next: the framework's ALSA type frees the sound
-// library's shared configuration when it is destroyed, which must not happen while a
-// look or the device manager may be reading it. A JACK device is looked for only
-// while a server's socket is there.
+// Looks whether a stopped ALSA or JACK device is listed again, as the devices are at
+// that moment: ALSA's are listed afresh on every look, JACK's by a device type of its
+// own, and only while a server's socket is there.
 class SystemDeviceLookout : public DeviceRecovery::Lookout
 {
 public:
     bool listed (const DeviceRecovery::Wanted& wanted) override;
 
 private:
-    std::unique_ptr<juce::AudioIODeviceType> alsa;
     std::unique_ptr<juce::AudioIODeviceType> jack;
 };
 }

@@ -1,0 +1,111 @@
+#pragma once
+
+// A sound card of the test's own: the alsa-lib plugin of test_sound_card.c, named in an
+// ALSA configuration of the test's own (ALSA_CONFIG_PATH, set while the card exists)
+// with a hint, so that the device lists show it as `description`. Unplugged, it fails
+// every call as a USB card whose cable is pulled does, and it leaves the configuration
+// as such a card leaves the device list.
+
+#include "support/ProjectPaths.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace testing_support
+{
+class TestSoundCard
+{
+public:
+    static constexpr const char* description = "Loftwright Test Card";
+
+    // The card, plugged in; `folder` holds its configuration and control files.
+    explicit TestSoundCard (std::filesystem::path folder) : control (std::move (folder))
+    {
+        std::filesystem::create_directories (control);
+        writeConfiguration (true);
+        ::setenv ("ALSA_CONFIG_PATH", configuration().c_str(), 1);
+    }
+
+    ~TestSoundCard() { ::unsetenv ("ALSA_CONFIG_PATH"); }
+
+    TestSoundCard (const TestSoundCard&) = delete;
+    TestSoundCard& operator= (const TestSoundCard&) = delete;
+
+    void unplug()
+    {
+        set ("unplugged", true);
+        writeConfiguration (false);
+    }
+
+    void plugIn()
+    {
+        writeConfiguration (true);
+        set ("unplugged", false);
+    }
+
+    // Once opened, its first wait reports an underrun, once.
+    void underrunAtStart (bool on) { set ("underrun-at-start", on); }
+
+    // It stops taking samples and never wakes the thread that writes them.
+    void stall() { set ("stalled", true); }
+
+    // The loudest sample it was given since it was last asked; 0 when it was given none.
+    float takeHeard()
+    {
+        float loudest = 0.0f;
+        const int fd = ::open ((control / "heard").c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0)
+            return loudest;
+        if (void* mapped = ::mmap (nullptr, sizeof (float), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0); mapped != MAP_FAILED)
+        {
+            auto* heard = static_cast<volatile float*> (mapped);
+            loudest = *heard;
+            *heard = 0.0f;
+            ::munmap (mapped, sizeof (float));
+        }
+        ::close (fd);
+        return loudest;
+    }
+
+    std::filesystem::path configuration() const { return control / "asound.conf"; }
+
+    static std::string plugin() { return buildPath ("tests/libasound_module_pcm_loftwright_test_card.so"); }
+
+private:
+    void set (const char* flag, bool on)
+    {
+        if (on)
+            std::ofstream (control / flag).put ('\n');
+        else
+            std::filesystem::remove (control / flag);
+    }
+
+    // Replaced in one step, as a new file: the sound library reads its configuration
+    // again when the file it was named is another one.
+    void writeConfiguration (bool withCard)
+    {
+        const auto next = control / "asound.conf.next";
+        {
+            std::ofstream out (next);
+            out << "</usr/share/alsa/alsa.conf>\n";
+            if (withCard)
+                out << "pcm_type.loftwright_test_card { lib \"" << plugin() << "\" }\n"
+                    << "pcm.loftwright_card {\n"
+                    << "    type loftwright_test_card\n"
+                    << "    control \"" << control.string() << "\"\n"
+                    << "    hint { show on description \"" << description << "\" }\n"
+                    << "}\n";
+        }
+        std::filesystem::rename (next, configuration());
+    }
+
+    std::filesystem::path control;
+};
+}
