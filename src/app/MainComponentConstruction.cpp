@@ -79,6 +79,7 @@ MainComponent::~MainComponent()
     if (const auto workspace = history->workspace().createXml())
         settings.file->setValue (settingsKeys::workspace, workspace->toString());
     settings.file->saveIfNeeded();
+    leaveStalledDevice();
 }
 
 void MainComponent::settlePanel()

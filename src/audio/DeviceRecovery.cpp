@@ -1,6 +1,7 @@
 #include "audio/DeviceRecovery.h"
 
 #include <chrono>
+#include <thread>
 #include <utility>
 
 namespace vantor::app
@@ -38,44 +39,67 @@ DeviceRecovery::Change DeviceRecovery::follow (double now)
     return wanted ? lookFor (now) : watchRunning (now);
 }
 
+// Takes in the device's callback count at `now`; true when it advanced since the last
+// look at the same device.
+bool DeviceRecovery::noteCallbacks (juce::AudioIODevice* device, double now)
+{
+    const auto count = callbackCount();
+    if (device != watch.device)
+    {
+        watch = { device, count, now, false };
+        return false;
+    }
+    if (count == watch.count)
+        return false;
+    watch.count = count;
+    watch.advancedAt = now;
+    watch.ran = watch.ran || device->isOpen();
+    return true;
+}
+
 DeviceRecovery::Change DeviceRecovery::watchRunning (double now)
 {
     auto* device = devices.getCurrentAudioDevice();
-    if (device != nullptr && device->isOpen() && device->isPlaying())
+    if (device == nullptr)
     {
-        seenRunning = device;
-        quietSince.reset();
+        watch = {};
         return Change::none;
     }
+    noteCallbacks (device, now);
     // Only a device that ran has stopped: one that never started (no channels chosen,
     // say) is left as the manager has it.
-    if (device == nullptr || device != seenRunning)
-    {
-        seenRunning = nullptr;
-        quietSince.reset();
+    if (! watch.ran)
         return Change::none;
-    }
-    const auto count = callbackCount();
-    if (! quietSince || count != lastCount)
-    {
-        quietSince = now;
-        lastCount = count;
-        return Change::none;
-    }
-    if (now - *quietSince < quietBeforeLoss)
+    const bool stopped = ! device->isOpen() || (! device->isPlaying() && now - watch.advancedAt >= quietBeforeLoss);
+    if (! stopped)
         return Change::none;
 
     lostSetup = devices.getAudioDeviceSetup();
     choiceAtLoss = devices.createStateXml();
     wanted = Wanted { device->getTypeName(), lostSetup.outputDeviceName, lostSetup.inputDeviceName };
-    seenRunning = nullptr;
-    quietSince.reset();
+    watch = {};
     nextLook = now;
     // Closed, the device is no longer shown as open, and choosing it in the audio
     // settings opens a new one.
     devices.closeAudioDevice();
     devices.sendChangeMessage();
     return Change::lost;
+}
+
+bool DeviceRecovery::stalled (const std::function<double()>& clock)
+{
+    auto* device = devices.getCurrentAudioDevice();
+    if (device == nullptr || ! device->isOpen())
+        return false;
+    for (;;)
+    {
+        const double now = clock();
+        if (noteCallbacks (device, now))
+            return false;
+        if (now - watch.advancedAt >= quietBeforeLoss)
+            return true;
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    }
 }
 
 DeviceRecovery::Change DeviceRecovery::lookFor (double now)

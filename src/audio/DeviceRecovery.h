@@ -15,10 +15,14 @@ namespace vantor::app
 // current device, silent, and choosing the same device again in the audio settings
 // then changes nothing.
 //
-// A device seen running that says it stopped, and whose callbacks have stopped too, is
-// closed. Every few seconds a thread of its own looks whether the device is listed
-// again; once it is, the message thread opens it as it was set up. The manager's saved
-// state, the user's choice, is not touched.
+// A device runs while it is open and calls back, whatever it says of itself: the
+// framework's ALSA device says it no longer plays after any underrun, though it goes
+// on. One that ran stops when it is no longer open (a JACK device closes itself when
+// its server ends), or when it says it stopped and its callbacks have stood still for a
+// while (an unplugged card). A stopped device is closed. Every few seconds a thread of
+// its own looks whether the device is listed again; once it is, the message thread
+// opens it as it was set up. The manager's saved state, the user's choice, is not
+// touched.
 class DeviceRecovery
 {
 public:
@@ -47,9 +51,8 @@ public:
     };
 
     static constexpr double lookInterval = 2.0; // seconds between two looks
-    // How long a stopped device must have been silent before it counts as lost: the
-    // framework's ALSA device says it no longer plays after any overrun, though it goes
-    // on; and a device that closes itself on a thread of its own is done by then.
+    // How long the callbacks of a device that says it stopped must have stood still
+    // before it counts as lost; and how long they stand still in a device that stalled.
     static constexpr double quietBeforeLoss = 1.0;
 
     // `callbackCount` tells how many times the device has called back so far.
@@ -63,15 +66,23 @@ public:
     // Message thread, on every tick of its owner's timer; `now` in seconds.
     Change follow (double now);
 
+    // Whether the open device has stalled: its callbacks have stood still for
+    // `quietBeforeLoss`, whatever it says of itself, as when its thread hangs inside a
+    // write that never returns. Waits until they advance or have stood still that long.
+    bool stalled (const std::function<double()>& clock);
+
     // The stopped device while it is looked for, else null.
     const Wanted* lostDevice() const { return wanted ? &*wanted : nullptr; }
 
     // Tests look through their own lookout. Not while a look is under way.
     void useLookout (std::unique_ptr<Lookout> other);
+    // Whether a look has started whose answer has not been taken in yet.
+    bool lookUnderWay() const { return look.valid(); }
 
 private:
     Change watchRunning (double now);
     Change lookFor (double now);
+    bool noteCallbacks (juce::AudioIODevice* device, double now);
     bool lookDone() const;
     bool userChoseMeanwhile() const;
     void stopLooking();
@@ -80,11 +91,16 @@ private:
     std::function<std::uint64_t()> callbackCount;
     std::unique_ptr<Lookout> lookout;
 
-    // The device last seen running; once it says it stopped, the callback count last
-    // seen and since when it has stood still.
-    juce::AudioIODevice* seenRunning = nullptr;
-    std::optional<double> quietSince;
-    std::uint64_t lastCount = 0;
+    // The current device as the ticks saw it: the callback count last seen, when it
+    // last advanced, and whether it ever did.
+    struct Watch
+    {
+        juce::AudioIODevice* device = nullptr;
+        std::uint64_t count = 0;
+        double advancedAt = 0.0;
+        bool ran = false;
+    };
+    Watch watch;
 
     // While a device is looked for: its setup, opened again as it was (a failed open
     // makes the manager forget the device's name), and the user's choice as the

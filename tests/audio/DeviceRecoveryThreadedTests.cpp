@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 using vantor::app::DeviceRecovery;
@@ -42,32 +43,52 @@ struct DeviceRecoveryThreaded : testing::Test
         devices.setCurrentAudioDeviceType ("Fake", true);
         auto watch = std::make_unique<TestLookout>();
         lookout = watch.get();
-        recovery = std::make_unique<DeviceRecovery> (devices, [this] { return callbacks; }, std::move (watch));
+        recovery = std::make_unique<DeviceRecovery> (devices, [this] { return callbacks.load(); }, std::move (watch));
     }
 
+    // Opens the fake output, which then calls back over a few ticks, as a device that
+    // runs does.
     void openFakeOut()
     {
         auto setup = devices.getAudioDeviceSetup();
         setup.outputDeviceName = "Fake Out";
         setup.bufferSize = 256;
         ASSERT_EQ (devices.setAudioDeviceSetup (setup, true), "");
-        ASSERT_EQ (recovery->follow (now), Change::none);
+        runTicks (3);
+    }
+
+    // Ticks 0.1 s apart, each after callbacks.
+    void runTicks (int ticks)
+    {
+        for (int i = 0; i < ticks; ++i)
+        {
+            callbacks += 10;
+            now += 0.1;
+            ASSERT_EQ (recovery->follow (now), Change::none);
+        }
     }
 
     // The ticks at one moment until a change, or until the look they start has been
-    // taken in.
+    // answered and its answer taken in.
     Change tickWhileLooking()
     {
         const int before = lookout->looks.load();
-        for (int i = 0; i < 2000; ++i)
+        for (int i = 0; i < 5000; ++i)
         {
             if (const auto change = recovery->follow (now); change != Change::none)
                 return change;
-            if (lookout->looks.load() > before && i > 20)
-                break;
+            if (lookout->looks.load() > before && ! recovery->lookUnderWay())
+                return Change::none;
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
         }
-        return recovery->follow (now);
+        ADD_FAILURE() << "the look was not answered";
+        return Change::none;
+    }
+
+    // A clock that moves on by `step` seconds at every reading.
+    std::function<double()> clockStepping (double step)
+    {
+        return [this, step] { return now += step; };
     }
 
     // A tick, and another once a stopped device has been quiet long enough to count
@@ -85,13 +106,14 @@ struct DeviceRecoveryThreaded : testing::Test
     TestLookout* lookout = nullptr;
     std::unique_ptr<DeviceRecovery> recovery;
     double now = 100.0;
-    std::uint64_t callbacks = 0; // the device's callbacks, as the engine counts them
+    std::atomic<std::uint64_t> callbacks { 0 }; // the device's callbacks, as the engine counts them
 };
 }
 
 TEST_F (DeviceRecoveryThreaded, ADeviceThatStopsByItselfIsClosedAndOpenedAgainWhenListed)
 {
-    // A JACK device closes itself when its server ends; an unplugged card only stops.
+    // A JACK device closes itself when its server ends, and is lost at once; an
+    // unplugged card only stops, and is lost once its callbacks have stood still.
     for (const bool closes : { true, false })
     {
         SCOPED_TRACE (closes ? "closes itself" : "stops");
@@ -102,14 +124,19 @@ TEST_F (DeviceRecoveryThreaded, ADeviceThatStopsByItselfIsClosedAndOpenedAgainWh
         ASSERT_NE (chosen, nullptr);
 
         if (closes)
+        {
             first->close();
+            EXPECT_EQ (recovery->follow (now), Change::lost);
+        }
         else
+        {
             first->failByItself();
-        EXPECT_EQ (recovery->follow (now), Change::none);
-        now += DeviceRecovery::quietBeforeLoss / 2;
-        EXPECT_EQ (recovery->follow (now), Change::none) << "not quiet for long enough";
-        now += DeviceRecovery::quietBeforeLoss / 2;
-        EXPECT_EQ (recovery->follow (now), Change::lost);
+            EXPECT_EQ (recovery->follow (now), Change::none);
+            now += DeviceRecovery::quietBeforeLoss / 2;
+            EXPECT_EQ (recovery->follow (now), Change::none) << "not quiet for long enough";
+            now += DeviceRecovery::quietBeforeLoss / 2;
+            EXPECT_EQ (recovery->follow (now), Change::lost);
+        }
         EXPECT_EQ (devices.getCurrentAudioDevice(), nullptr);
         ASSERT_NE (recovery->lostDevice(), nullptr);
         EXPECT_EQ (recovery->lostDevice()->output, "Fake Out");
@@ -141,6 +168,7 @@ TEST_F (DeviceRecoveryThreaded, ADeviceThatStopsByItselfIsClosedAndOpenedAgainWh
         EXPECT_TRUE (devices.createStateXml()->isEquivalentTo (chosen.get(), false));
         lookout->present = false;
         lookout->looks = 0;
+        runTicks (3);
     }
 }
 
@@ -148,7 +176,7 @@ TEST_F (DeviceRecoveryThreaded, ALookThatFindsTheDeviceButCannotOpenItLooksAgain
 {
     openFakeOut();
     type->lastCreated->close();
-    ASSERT_EQ (quietTicks(), Change::lost);
+    ASSERT_EQ (recovery->follow (now), Change::lost);
 
     // Listed, but the card is still busy: the look ends without it.
     lookout->present = true;
@@ -178,7 +206,7 @@ TEST_F (DeviceRecoveryThreaded, AChoiceInTheAudioSettingsEndsTheLook)
         SCOPED_TRACE (c.name);
         openFakeOut();
         type->lastCreated->close();
-        ASSERT_EQ (quietTicks(), Change::lost);
+        ASSERT_EQ (recovery->follow (now), Change::lost);
 
         auto setup = devices.getAudioDeviceSetup();
         setup.outputDeviceName = c.output;
@@ -194,7 +222,7 @@ TEST_F (DeviceRecoveryThreaded, AChoiceInTheAudioSettingsEndsTheLook)
     }
 }
 
-// The framework's ALSA device says it no longer plays after any overrun, and goes on.
+// The framework's ALSA device says it no longer plays after any underrun, and goes on.
 TEST_F (DeviceRecoveryThreaded, ADeviceThatSaysItStoppedButStillCallsBackIsKept)
 {
     openFakeOut();
@@ -208,6 +236,55 @@ TEST_F (DeviceRecoveryThreaded, ADeviceThatSaysItStoppedButStillCallsBackIsKept)
     }
     EXPECT_EQ (devices.getCurrentAudioDevice(), device);
     EXPECT_EQ (recovery->lostDevice(), nullptr);
+}
+
+// A card that underran before the first tick says from the start that it no longer
+// plays; it runs all the same, and is lost once its callbacks stand still.
+TEST_F (DeviceRecoveryThreaded, ADeviceThatSaidItStoppedFromItsStartIsWatchedAsItRuns)
+{
+    auto setup = devices.getAudioDeviceSetup();
+    setup.outputDeviceName = "Fake Out";
+    ASSERT_EQ (devices.setAudioDeviceSetup (setup, true), "");
+    type->lastCreated->failByItself();
+    runTicks (20);
+    EXPECT_EQ (recovery->lostDevice(), nullptr);
+
+    EXPECT_EQ (recovery->follow (now), Change::none);
+    now += DeviceRecovery::quietBeforeLoss;
+    EXPECT_EQ (recovery->follow (now), Change::lost);
+}
+
+// A device whose thread hangs inside a write says it plays, and its callbacks stand
+// still: it is not lost, it has stalled.
+TEST_F (DeviceRecoveryThreaded, ADeviceWhoseCallbacksStandStillHasStalled)
+{
+    devices.closeAudioDevice();
+    EXPECT_FALSE (recovery->stalled (clockStepping (0.1))) << "no device";
+
+    openFakeOut();
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ (recovery->follow (now), Change::none);
+        now += DeviceRecovery::quietBeforeLoss;
+    }
+    EXPECT_NE (devices.getCurrentAudioDevice(), nullptr);
+    EXPECT_TRUE (recovery->stalled (clockStepping (0.0))) << "still for long enough already";
+
+    // Just stalled: it waits until the callbacks have stood still long enough.
+    runTicks (3);
+    const double from = now;
+    EXPECT_TRUE (recovery->stalled (clockStepping (0.1)));
+    EXPECT_GE (now - from, DeviceRecovery::quietBeforeLoss - 0.1);
+    EXPECT_LE (now - from, DeviceRecovery::quietBeforeLoss + 0.3);
+
+    // Calling back: it waits for the next callback, no longer.
+    runTicks (3);
+    std::thread device ([this] {
+        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        ++callbacks;
+    });
+    EXPECT_FALSE (recovery->stalled (clockStepping (0.0)));
+    device.join();
 }
 
 TEST_F (DeviceRecoveryThreaded, DevicesTheManagerClosesOrThatNeverRanAreLeftAlone)

@@ -1,0 +1,95 @@
+// The application's output through an ALSA sound card of the test's own that is
+// unplugged while a riff plays and plugged in again, as a player with a USB interface
+// meets it: the footer and the alert say the output is gone, and once the card is back
+// the riff reaches it again. The same holds for a card that reports an underrun as it
+// starts; and a quit with the card out ends well.
+#include "FooterPlay.h"
+
+#include "audio/SystemDeviceTypes.h"
+#include "support/TestSoundCard.h"
+
+#include <chrono>
+#include <iostream>
+
+using namespace main_testing;
+using testing_support::TestSoundCard;
+
+namespace
+{
+double secondsSince (std::chrono::steady_clock::time_point then)
+{
+    return std::chrono::duration<double> (std::chrono::steady_clock::now() - then).count();
+}
+
+class AlsaCard : public MainFixture
+{
+protected:
+    // A main component with the system's ALSA devices, playing a riff through the card
+    // as the output stored at the previous start.
+    std::unique_ptr<MainComponent> playingThroughCard()
+    {
+        auto main = std::make_unique<MainComponent> (false, [] (juce::AudioDeviceManager& devices) {
+            vantor::app::addSystemDeviceTypes (devices, false);
+        });
+        auto& engine = main->audioEngine();
+        const auto stored = juce::parseXML (juce::String (R"(<DEVICESETUP deviceType="ALSA" audioOutputDeviceName=")")
+                                            + TestSoundCard::description + "\"/>");
+        EXPECT_EQ (engine.deviceManager.initialise (0, 2, stored.get(), false), "");
+        EXPECT_TRUE (engine.hasOutput());
+        EXPECT_TRUE (settle (*main));
+        EXPECT_TRUE (pressPlay (*main));
+        EXPECT_TRUE (engine.filePlaying());
+        return main;
+    }
+
+    // The loudest sample the card was given within about a third of a second.
+    float heard()
+    {
+        card.takeHeard();
+        pumpFor (300);
+        return card.takeHeard();
+    }
+
+    TestSoundCard card { home.root() / "card" };
+};
+}
+
+TEST_F (AlsaCard, AnUnpluggedCardIsShownAsNoOutputAndIsPlayedThroughAgainWhenPluggedBackIn)
+{
+    for (const bool underrun : { false, true })
+    {
+        SCOPED_TRACE (underrun ? "with an underrun as the card starts" : "without underruns");
+        card.underrunAtStart (underrun);
+        auto main = playingThroughCard();
+        ASSERT_FALSE (HasFailure());
+        auto& engine = main->audioEngine();
+        auto* device = engine.deviceManager.getCurrentAudioDevice();
+        ASSERT_NE (device, nullptr);
+        ASSERT_TRUE (pumpUntil ([&] { return device->isPlaying() != underrun; }, 2000))
+            << "the framework's device says it stopped after an underrun, and plays on";
+        EXPECT_GT (heard(), 1e-3f);
+
+        // Unplugged: PLAY is dimmed and, pressed, says why.
+        card.unplug();
+        const auto unplugged = std::chrono::steady_clock::now();
+        ASSERT_NO_FATAL_FAILURE (expectShownLost (*main, juce::String ("\"") + TestSoundCard::description + "\" (ALSA)"));
+        std::cout << "shown as no output " << secondsSince (unplugged) << " s after the card was unplugged\n";
+
+        // Plugged back in: the same card opens by itself and the riff reaches it.
+        card.plugIn();
+        const auto pluggedIn = std::chrono::steady_clock::now();
+        ASSERT_TRUE (pumpUntil ([&] { return engine.hasOutput(); }, 5000));
+        std::cout << "opened again " << secondsSince (pluggedIn) << " s after the card was plugged back in\n";
+        EXPECT_EQ (engine.deviceManager.getCurrentAudioDevice()->getName(), TestSoundCard::description);
+        ASSERT_TRUE (pumpUntil ([&] { return engine.isPrepared(); }, 5000));
+        EXPECT_TRUE (engine.filePlaying());
+        EXPECT_TRUE (playShownLit (*main));
+        EXPECT_GT (heard(), 1e-3f);
+
+        // A quit with the card out, before its loss is noticed.
+        card.unplug();
+        pumpFor (100);
+        main.reset();
+        card.plugIn();
+    }
+}

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# stalled_card.sh <bass-loftwright> <sound card plugin>
+#
+# Starts the built application on an X server of its own with a window manager, its
+# output stored as an ALSA sound card of the test's own (the alsa-lib plugin of
+# tests/support/test_sound_card.c, named in an ALSA configuration of the test's own).
+# A riff plays through the card; then the card stalls: it stops taking samples and
+# never wakes the application's audio thread, which hangs inside a write, as with a
+# sound server that went away without a word. Closed by its title, the application
+# must end with 0, its settings saved with the card as the output. Every wait is
+# bounded; whatever it started is ended when it stops, also on failure.
+set -euo pipefail
+
+app="$1"
+plugin="$2"
+title="Tallowmere Bass Loftwright"
+card_name="Loftwright Test Card"
+work="$(mktemp -d "${TMPDIR:-/tmp}/loftwright-stall-XXXXXX")"
+source "$(dirname "$0")/x_session.sh"
+trap end_session EXIT
+
+require_tools Xvfb openbox xdotool wmctrl xprop unshare timeout od
+isolate_instances
+
+start_x_server 1400x900
+start_window_manager
+use_private_home
+
+card="$work/card"
+mkdir -p "$card"
+export ALSA_CONFIG_PATH="$card/asound.conf"
+cat >"$ALSA_CONFIG_PATH" <<EOF
+</usr/share/alsa/alsa.conf>
+pcm_type.loftwright_test_card { lib "$plugin" }
+pcm.loftwright_card {
+    type loftwright_test_card
+    control "$card"
+    hint { show on description "$card_name" }
+}
+EOF
+
+settings="$XDG_CONFIG_HOME/Tallowmere/Bass Loftwright.settings"
+mkdir -p "$(dirname "$settings")"
+cat >"$settings" <<EOF
+<?xml version="1.0" encoding="UTF-8"?>
+<PROPERTIES>
+  <VALUE name="audio"><DEVICESETUP deviceType="ALSA" audioOutputDeviceName="$card_name"/></VALUE>
+</PROPERTIES>
+EOF
+
+window_id() { bounded xdotool search --onlyvisible --name "^${title}\$" | head -n1; }
+window_or_gone() { [ -n "$(window_id)" ] || ! kill -0 "$app_pid" 2>/dev/null; }
+# The loudest sample the card was given, as the plugin keeps it.
+card_heard() { [ -s "$card/heard" ] && awk -v x="$(od -An -tf4 -N4 "$card/heard")" 'BEGIN { exit !(x > 0.001) }'; }
+
+"${isolated[@]}" "$app" >"$work/app.log" 2>&1 &
+app_pid=$!
+wait_for 30 window_or_gone || fail "no window titled \"$title\" appeared"
+kill -0 "$app_pid" 2>/dev/null || fail "the application ended before its window appeared"
+wid="$(window_id)"
+
+# PLAY, by its key, until the card is given the riff.
+bounded xdotool windowactivate --sync "$wid" || true
+bounded xdotool key --window "$wid" space
+wait_for 15 card_heard || fail "the card was given no riff after PLAY"
+
+touch "$card/stalled"
+sleep 3
+kill -0 "$app_pid" 2>/dev/null || fail "the application ended when the card stalled"
+
+bounded wmctrl -c "$title" || fail "the window manager could not close the window titled \"$title\""
+wait_for 30 sh -c "! kill -0 $app_pid" || fail "the application did not quit after its window was closed"
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "the application exited with $status when closed with a stalled card"
+! grep -qE "ERROR: (Address|Leak|Thread)Sanitizer|runtime error:" "$work/app.log" || fail "a sanitizer reported an error"
+grep -q "audioOutputDeviceName=&quot;$card_name&quot;\|audioOutputDeviceName=\"$card_name\"" "$settings" \
+    || fail "the settings no longer name the card: $(cat "$settings")"
+
+echo "closed with a stalled card: exit status 0, settings kept"
