@@ -50,6 +50,11 @@ target_compile_definitions(juce_lib PUBLIC
     JUCE_USE_XCURSOR=1
     JUCE_MODAL_LOOPS_PERMITTED=1)
 
+# A JACK patchbay shows the application's ports under the application's name. Only the
+# audio devices module reads it, so only that file is compiled with it.
+set_source_files_properties("${JUCE_MODULES_DIR}/juce_audio_devices/juce_audio_devices.cpp" PROPERTIES
+    COMPILE_DEFINITIONS "JUCE_JACK_CLIENT_NAME=\"Bass Loftwright\"")
+
 # Consumers see the same module include paths and availability flags.
 target_include_directories(juce_lib INTERFACE
     $<TARGET_PROPERTY:juce_lib,INCLUDE_DIRECTORIES>)

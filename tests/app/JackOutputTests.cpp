@@ -20,7 +20,7 @@ using testing_support::JackServer;
 
 namespace
 {
-constexpr const char* appClient = "JUCEJack"; // the framework's JACK client name
+constexpr const char* appClient = "Bass Loftwright"; // the application's JACK client
 
 class JackOutput : public MainFixture
 {
@@ -54,7 +54,7 @@ protected:
     std::vector<std::string> playbackOf (const std::string& port)
     {
         JackListener listener (server.name());
-        return listener.connectionsOf (std::string (appClient) + ":" + port);
+        return listener.connectionsOf (std::string (appClient).append (":").append (port));
     }
 
     JackServer server;
