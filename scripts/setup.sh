@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config ccache python3
-    juce-modules-source libfftw3-dev libjack-jackd2-dev jackd2 libglib2.0-dev
+    juce-modules-source libasound2-dev libfftw3-dev libjack-jackd2-dev jackd2 libglib2.0-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     clang libclang-rt-14-dev
     libsndfile1-dev libzita-convolver-dev golang-github-burntsushi-toml-dev
@@ -23,4 +23,7 @@ sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 echo "Installing: ${missing[*]}"
 "${sudo_cmd[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# Through env, so that the setting survives sudo, which clears the environment: no
+# package may ask anything (jackd2 asks about real-time priority), as its question
+# would be hidden with the output.
+"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
