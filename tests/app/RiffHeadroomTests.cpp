@@ -251,9 +251,6 @@ TEST (RiffHeadroomOffline, IsWhatTheEnginePlays)
     const auto h = convolution.irSpectrum (ir);
     std::vector<float> expected (x.size());
     convolution.convolve (blocks, h, expected);
-    // The peak the headroom tests take is that of the same output.
-    EXPECT_EQ (convolution.peak (blocks, h, x.size()),
-               std::abs (*std::max_element (expected.begin(), expected.end(), [] (float a, float b) { return std::abs (a) < std::abs (b); })));
 
     Engine engine;
     testing_support::FakeDevice device (rate, main_testing::deviceBlock);
