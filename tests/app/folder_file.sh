@@ -32,13 +32,7 @@ app_pid=$!
 wait_for 30 window_or_gone || fail "no window titled \"$title\" appeared with a FIFO as the folder file"
 kill -0 "$app_pid" 2>/dev/null || fail "the application ended before its window appeared"
 
-bounded wmctrl -c "$title" || fail "the window manager could not close the window titled \"$title\""
-wait_for 30 sh -c "! kill -0 $app_pid" || fail "the application did not quit after its window was closed"
-status=0
-wait "$app_pid" || status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "the application exited with $status"
-! grep -qE "ERROR: (Address|Leak)Sanitizer|runtime error:" "$work/app.log" || fail "a sanitizer reported an error"
+close_by_title
 [ -s "$HOME/.config/Tallowmere/Bass Loftwright.settings" ] \
     || fail "no settings file in the fallback folder: $(find "$HOME" -name '*.settings')"
 

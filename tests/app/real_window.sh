@@ -97,13 +97,7 @@ start_app() {
 # title; the process must end with 0.
 close_app() {
     bounded wmctrl -l | grep -qF " $title" || fail "the window manager lists no window titled \"$title\": $(wmctrl -l)"
-    bounded wmctrl -c "$title" || fail "the window manager could not close the window titled \"$title\""
-    wait_for 30 sh -c "! kill -0 $app_pid" || fail "the application did not quit after its window was closed"
-    local status=0
-    wait "$app_pid" || status=$?
-    app_pid=""
-    [ "$status" -eq 0 ] || fail "the application exited with $status"
-    ! grep -qE "ERROR: (Address|Leak)Sanitizer|runtime error:" "$work/app.log" || fail "a sanitizer reported an error"
+    close_by_title
 }
 
 # Prints the "workspace" value of the settings file, or fails.

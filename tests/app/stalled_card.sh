@@ -68,13 +68,7 @@ touch "$card/stalled"
 sleep 3
 kill -0 "$app_pid" 2>/dev/null || fail "the application ended when the card stalled"
 
-bounded wmctrl -c "$title" || fail "the window manager could not close the window titled \"$title\""
-wait_for 30 sh -c "! kill -0 $app_pid" || fail "the application did not quit after its window was closed"
-status=0
-wait "$app_pid" || status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "the application exited with $status when closed with a stalled card"
-! grep -qE "ERROR: (Address|Leak|Thread)Sanitizer|runtime error:" "$work/app.log" || fail "a sanitizer reported an error"
+close_by_title
 grep -q "audioOutputDeviceName=&quot;$card_name&quot;\|audioOutputDeviceName=\"$card_name\"" "$settings" \
     || fail "the settings no longer name the card: $(cat "$settings")"
 

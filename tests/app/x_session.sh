@@ -69,6 +69,18 @@ isolate_instances() {
     isolated=(unshare --map-root-user --mount sh -c 'mount --bind "$0" /var/tmp && exec "$@"' "$work/vartmp")
 }
 
+# Closes the application's window by its title through the window manager; the
+# application must then end with 0, and without a sanitizer's report.
+close_by_title() {
+    bounded wmctrl -c "$title" || fail "the window manager could not close the window titled \"$title\""
+    wait_for 30 sh -c "! kill -0 $app_pid" || fail "the application did not quit after its window was closed"
+    local status=0
+    wait "$app_pid" || status=$?
+    app_pid=""
+    [ "$status" -eq 0 ] || fail "the application exited with $status"
+    ! grep -qE "ERROR: (Address|Leak|Thread)Sanitizer|runtime error:" "$work/app.log" || fail "a sanitizer reported an error"
+}
+
 # Ends the application, the window manager and the server, in that order, and removes
 # the working folder. Meant for `trap end_session EXIT`.
 end_session() {

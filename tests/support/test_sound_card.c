@@ -115,9 +115,7 @@ static int cardPrepare (snd_pcm_ioplug_t* io)
     if (flagged (card, "unplugged"))
         return -ENODEV;
     card->played = card->written = card->playedThen = 0;
-    card->running = 0;
-    setTimer (card, 0);
-    return 0;
+    return cardStop (io);
 }
 
 static snd_pcm_sframes_t cardPointer (snd_pcm_ioplug_t* io)
