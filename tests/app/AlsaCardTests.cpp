@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <thread>
 
 using namespace main_testing;
 using testing_support::TestSoundCard;
@@ -25,8 +26,9 @@ class AlsaCard : public MainFixture
 {
 protected:
     // A main component with the system's ALSA devices, playing a riff through the card
-    // as the output stored at the previous start.
-    std::unique_ptr<MainComponent> playingThroughCard()
+    // as the output stored at the previous start. With `underrun`, the card reports an
+    // underrun before any tick of the component has seen it play.
+    std::unique_ptr<MainComponent> playingThroughCard (bool underrun)
     {
         auto main = std::make_unique<MainComponent> (false, [] (juce::AudioDeviceManager& devices) {
             vantor::app::addSystemDeviceTypes (devices, false);
@@ -36,6 +38,14 @@ protected:
                                             + TestSoundCard::description + "\"/>");
         EXPECT_EQ (engine.deviceManager.initialise (0, 2, stored.get(), false), "");
         EXPECT_TRUE (engine.hasOutput());
+        if (auto* device = engine.deviceManager.getCurrentAudioDevice(); underrun && device != nullptr)
+        {
+            // The message loop does not run meanwhile, so no tick sees the card play.
+            card.underrun();
+            for (int i = 0; i < 400 && device->isPlaying(); ++i)
+                std::this_thread::sleep_for (std::chrono::milliseconds (5));
+            EXPECT_FALSE (device->isPlaying()) << "the framework's device says it stopped after an underrun";
+        }
         EXPECT_TRUE (settle (*main));
         EXPECT_TRUE (pressPlay (*main));
         EXPECT_TRUE (engine.filePlaying());
@@ -59,15 +69,10 @@ TEST_F (AlsaCard, AnUnpluggedCardIsShownAsNoOutputAndIsPlayedThroughAgainWhenPlu
     for (const bool underrun : { false, true })
     {
         SCOPED_TRACE (underrun ? "with an underrun as the card starts" : "without underruns");
-        card.underrunAtStart (underrun);
-        auto main = playingThroughCard();
+        auto main = playingThroughCard (underrun);
         ASSERT_FALSE (HasFailure());
         auto& engine = main->audioEngine();
-        auto* device = engine.deviceManager.getCurrentAudioDevice();
-        ASSERT_NE (device, nullptr);
-        ASSERT_TRUE (pumpUntil ([&] { return device->isPlaying() != underrun; }, 2000))
-            << "the framework's device says it stopped after an underrun, and plays on";
-        EXPECT_GT (heard(), 1e-3f);
+        EXPECT_GT (heard(), 1e-3f) << "the card plays on";
 
         // Unplugged: PLAY is dimmed and, pressed, says why.
         card.unplug();

@@ -50,8 +50,8 @@ public:
         set ("unplugged", false);
     }
 
-    // Once opened, its first wait reports an underrun, once.
-    void underrunAtStart (bool on) { set ("underrun-at-start", on); }
+    // Its next wait reports an underrun, once.
+    void underrun() { set ("underrun", true); }
 
     // It stops taking samples and never wakes the thread that writes them.
     void stall() { set ("stalled", true); }

@@ -4,7 +4,7 @@
  *
  *   unplugged          every call fails with ENODEV, as for a USB card whose cable
  *                      is pulled, and it cannot be opened;
- *   underrun-at-start  once opened, its first wait reports an underrun, once;
+ *   underrun           its next wait reports an underrun, and the file is removed;
  *   stalled            it stops taking samples and never wakes its writer, as a sound
  *                      server that went away without a word.
  *
@@ -42,13 +42,18 @@ typedef struct
     int64_t played;         /* frames played since the last prepare */
     int64_t written;        /* frames written since the last prepare */
     int running;
-    int underrunReported;
 } TestCard;
+
+/* The file of that name in the control folder. */
+static void controlFile (const char* control, const char* name, char path[PATH_MAX])
+{
+    snprintf (path, PATH_MAX, "%s/%s", control, name);
+}
 
 static int flagged (const TestCard* card, const char* name)
 {
     char path[PATH_MAX];
-    snprintf (path, sizeof path, "%s/%s", card->control, name);
+    controlFile (card->control, name, path);
     return access (path, F_OK) == 0;
 }
 
@@ -166,9 +171,11 @@ static int cardPollRevents (snd_pcm_ioplug_t* io, struct pollfd* fds, unsigned i
         snd_pcm_ioplug_set_state (io, SND_PCM_STATE_DISCONNECTED);
         *revents = POLLERR;
     }
-    else if (! card->underrunReported && flagged (card, "underrun-at-start"))
+    else if (flagged (card, "underrun"))
     {
-        card->underrunReported = 1;
+        char path[PATH_MAX];
+        controlFile (card->control, "underrun", path);
+        unlink (path);
         snd_pcm_ioplug_set_state (io, SND_PCM_STATE_XRUN);
         *revents = POLLERR;
     }
@@ -203,7 +210,7 @@ static const snd_pcm_ioplug_callback_t callbacks = {
 static volatile float* mapHeard (const char* control)
 {
     char path[PATH_MAX];
-    snprintf (path, sizeof path, "%s/heard", control);
+    controlFile (control, "heard", path);
     const int fd = open (path, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
         return NULL;
