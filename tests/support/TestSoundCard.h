@@ -9,10 +9,10 @@
 #include "support/ProjectPaths.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/mman.h>
