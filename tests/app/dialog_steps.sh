@@ -1,7 +1,6 @@
 # Steps shared by the scripts that drive the application's dialogs in a real window
 # (name_dialogs.sh, owned_dialogs.sh); sourced after x_session.sh, with $title the
-# main window's title. shown_window sets $wid, the main window, which click_until
-# clicks in.
+# main window's title. shown_window sets $wid, the main window.
 
 # An X server with openbox, the application kept apart from other instances, and a
 # private home holding the folders the dialogs start in.
@@ -31,21 +30,8 @@ dialog_active() {
     [ -n "$id" ] && [ "$(active_window)" = "$(hex "$id")" ]
 }
 dialog_gone() { [ -z "$(dialog_id "$1")" ]; }
-has_menu() { [ -n "$(bounded xdotool search --onlyvisible --name '^menu$')" ]; }
 found() { [ -n "$(find "$HOME" -name "$1" -size +0 2>/dev/null)" ]; }
 shot() { [ -z "${LOFTWRIGHT_SCREENSHOTS:-}" ] || { mkdir -p "$LOFTWRIGHT_SCREENSHOTS"; bounded import -window root "$LOFTWRIGHT_SCREENSHOTS/$1"; }; }
-
-# Moves to a point of the window and clicks there until the condition holds, at most
-# three times: a slow (sanitizer) build may not take the first click yet.
-click_until() {
-    for _ in 1 2 3; do
-        bounded xdotool mousemove --window "$wid" "$1" "$2"
-        sleep 0.3
-        bounded xdotool click 1
-        if wait_for 20 "${@:3}"; then return 0; fi
-    done
-    return 1
-}
 
 # "Save as...": the preset name in the header opens the presets menu; the item is
 # the third from the menu's bottom (the Default preset has no user preset around it).

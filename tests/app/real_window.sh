@@ -128,11 +128,19 @@ fi
 
 # The settings menu's zoom of 125 %: the window grows to 1201 x 663 and is drawn
 # everywhere, the newly exposed right and bottom included, without the pointer moving.
-bounded xdotool mousemove --window "$wid" 943 17 click 1
-sleep 0.5
-bounded xdotool key Down Down Down Return
-wait_for 10 sh -c "[ \"\$(timeout 5 xwininfo -id $wid | awk '/Width:/ { print \$2 }')\" = 1201 ]" \
-    || fail "the zoom of 125 % did not size the window: $(size_of "$wid")"
+# On a loaded machine the menu may not have the keyboard yet when the keys come: then
+# the menu is closed and the step taken again.
+no_menu() { ! has_menu; }
+zoomed() { [ "$(size_of "$wid" | cut -d' ' -f1)" = 1201 ]; }
+for attempt in 1 2 3; do
+    click_until 943 17 has_menu || fail "the settings menu did not open"
+    sleep 0.3
+    bounded xdotool key Down Down Down Return
+    wait_for 10 zoomed && break
+    [ "$attempt" != 3 ] || fail "the zoom of 125 % did not size the window: $(size_of "$wid")"
+    ! has_menu || bounded xdotool key Escape
+    wait_for 5 no_menu || fail "the settings menu did not close"
+done
 sleep 0.3
 bounded import -silent -window "$wid" "$work/zoom.png"
 is_drawn "$(spread "$work/zoom.png" "240x663+961+0")" || fail "the right of the zoomed window was not drawn"

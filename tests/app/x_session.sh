@@ -69,6 +69,21 @@ isolate_instances() {
     isolated=(unshare --map-root-user --mount sh -c 'mount --bind "$0" /var/tmp && exec "$@"' "$work/vartmp")
 }
 
+# A popup menu of the application is open.
+has_menu() { [ -n "$(bounded xdotool search --onlyvisible --name '^menu$')" ]; }
+
+# Moves to a point of the window $wid and clicks there until the condition holds, at
+# most three times: a slow build, or a loaded machine, may not take the first click yet.
+click_until() {
+    for _ in 1 2 3; do
+        bounded xdotool mousemove --window "$wid" "$1" "$2"
+        sleep 0.3
+        bounded xdotool click 1
+        if wait_for 20 "${@:3}"; then return 0; fi
+    done
+    return 1
+}
+
 # Closes the application's window by its title through the window manager; the
 # application must then end with 0, and without a sanitizer's report.
 close_by_title() {
