@@ -6,14 +6,10 @@
 # private home holding the folders the dialogs start in.
 start_dialog_session() {
     require_tools Xvfb openbox xdotool xwininfo xprop import unshare
-    isolate_instances
-    start_x_server 1400x900
-    start_window_manager
-    use_private_home
+    start_desktop 1400x900
     mkdir -p "$HOME/Documents" "$HOME/Downloads"
 }
 
-window_id() { bounded xdotool search --onlyvisible --name "^${title}\$" | tail -n1; }
 shown_window() {
     wid="$(window_id)"
     [ -n "$wid" ] && [ "$(bounded xwininfo -id "$wid" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')" = "960 530" ]

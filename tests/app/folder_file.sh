@@ -15,22 +15,11 @@ source "$(dirname "$0")/x_session.sh"
 trap end_session EXIT
 
 require_tools Xvfb openbox xdotool wmctrl xprop unshare mkfifo timeout
-isolate_instances
-
-start_x_server 1400x900
-start_window_manager
-
-use_private_home
+start_desktop 1400x900
 mkdir -p "$HOME/.config"
 mkfifo "$HOME/.config/user-dirs.dirs"
 
-window_id() { bounded xdotool search --onlyvisible --name "^${title}\$" | head -n1; }
-window_or_gone() { [ -n "$(window_id)" ] || ! kill -0 "$app_pid" 2>/dev/null; }
-
-"${isolated[@]}" "$app" >"$work/app.log" 2>&1 &
-app_pid=$!
-wait_for 30 window_or_gone || fail "no window titled \"$title\" appeared with a FIFO as the folder file"
-kill -0 "$app_pid" 2>/dev/null || fail "the application ended before its window appeared"
+start_app_window "with a FIFO as the folder file"
 
 close_by_title
 [ -s "$HOME/.config/Tallowmere/Bass Loftwright.settings" ] \

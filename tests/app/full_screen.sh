@@ -14,12 +14,7 @@ source "$(dirname "$0")/x_session.sh"
 trap end_session EXIT
 
 require_tools Xvfb openbox xdotool xwininfo xprop unshare
-isolate_instances
-
-start_x_server 2400x1500
-start_window_manager
-
-use_private_home
+start_desktop 2400x1500
 mkdir -p "$HOME/Documents"
 
 # The window's geometry as "x y w h", and its frame and state properties.

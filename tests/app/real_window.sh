@@ -29,12 +29,9 @@ trap end_session EXIT
 
 require_tools Xvfb openbox xdotool wmctrl xwininfo xprop import convert python3 timeout unshare stdbuf
 
-# --- A display of our own, larger than the largest window, with a window manager.
-start_x_server 3200x2000
-start_window_manager
-
-# --- A temporary home whose settings hold a setting other than the Default.
-use_private_home
+# --- A display of our own, larger than the largest window, with a window manager, and
+# a temporary home whose settings hold a setting other than the Default.
+start_desktop 3200x2000
 mkdir -p "$XDG_CONFIG_HOME/Tallowmere" "$HOME/Documents"
 settings="$XDG_CONFIG_HOME/Tallowmere/Bass Loftwright.settings"
 python3 - "$source_dir/src/data/rock-02-8x10-arena.toml" "$settings" <<'EOF'
@@ -49,9 +46,6 @@ with open(sys.argv[2], "w", encoding="utf-8") as out:
               '\n</PROPERTIES>\n' % (quoteattr(state), snaps))
 EOF
 
-window_id() { bounded xdotool search --onlyvisible --name "^${title}\$" | head -n1; }
-has_window() { [ -n "$(window_id)" ]; }
-window_or_gone() { has_window || ! kill -0 "$app_pid" 2>/dev/null; }
 size_of() { bounded xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }'; }
 width_is_not() { [ "$(size_of "$1" | cut -d' ' -f1)" != "$2" ]; }
 
@@ -71,8 +65,6 @@ window_drawn() {
     is_drawn "$(spread "$work/shot.png" "${w}x$((h * 300 / 530))+0+$((h * 80 / 530))")"
 }
 
-isolate_instances
-
 # Starts the application and waits for its window to be drawn. Every window the window
 # manager takes on from the start is listed (_NET_CLIENT_LIST), also one that lives only
 # for a moment: there must be only the one.
@@ -80,10 +72,7 @@ start_app() {
     stdbuf -oL timeout -k 1 60 xprop -root -spy _NET_CLIENT_LIST >"$work/clients" 2>&1 &
     local spy=$!
     wait_for 5 test -s "$work/clients" || fail "could not follow the window manager's list of windows"
-    "${isolated[@]}" "$app" >"$work/app.log" 2>&1 &
-    app_pid=$!
-    wait_for 30 window_or_gone || fail "no window titled \"$title\" appeared"
-    kill -0 "$app_pid" 2>/dev/null || fail "the application ended before its window appeared"
+    start_app_window
     wait_for 30 window_drawn || fail "the header and the panel were not drawn"
     wid="$(window_id)"
     kill "$spy" 2>/dev/null || true

@@ -20,11 +20,7 @@ source "$(dirname "$0")/x_session.sh"
 trap end_session EXIT
 
 require_tools Xvfb openbox xdotool wmctrl xprop unshare timeout od
-isolate_instances
-
-start_x_server 1400x900
-start_window_manager
-use_private_home
+start_desktop 1400x900
 
 card="$work/card"
 mkdir -p "$card"
@@ -48,15 +44,10 @@ cat >"$settings" <<EOF
 </PROPERTIES>
 EOF
 
-window_id() { bounded xdotool search --onlyvisible --name "^${title}\$" | head -n1; }
-window_or_gone() { [ -n "$(window_id)" ] || ! kill -0 "$app_pid" 2>/dev/null; }
 # The loudest sample the card was given, as the plugin keeps it.
 card_heard() { [ -s "$card/heard" ] && awk -v x="$(od -An -tf4 -N4 "$card/heard")" 'BEGIN { exit !(x > 0.001) }'; }
 
-"${isolated[@]}" "$app" >"$work/app.log" 2>&1 &
-app_pid=$!
-wait_for 30 window_or_gone || fail "no window titled \"$title\" appeared"
-kill -0 "$app_pid" 2>/dev/null || fail "the application ended before its window appeared"
+start_app_window
 wid="$(window_id)"
 
 # PLAY, by its key, until the card is given the riff.

@@ -69,6 +69,20 @@ isolate_instances() {
     isolated=(unshare --map-root-user --mount sh -c 'mount --bind "$0" /var/tmp && exec "$@"' "$work/vartmp")
 }
 
+# The application's main window, found by its exact title; empty while there is none.
+window_id() { bounded xdotool search --onlyvisible --name "^${title}\$" | head -n1; }
+window_or_gone() { [ -n "$(window_id)" ] || ! kill -0 "$app_pid" 2>/dev/null; }
+
+# Starts the application ($app) apart from other instances, its output in
+# "$work/app.log", and waits until its window is there; fails if it ends before. The
+# argument, if any, tells the circumstances in the failure.
+start_app_window() {
+    "${isolated[@]}" "$app" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    wait_for 30 window_or_gone || fail "no window titled \"$title\" appeared${1:+ $1}"
+    kill -0 "$app_pid" 2>/dev/null || fail "the application ended before its window appeared"
+}
+
 # A popup menu of the application is open.
 has_menu() { [ -n "$(bounded xdotool search --onlyvisible --name '^menu$')" ]; }
 
@@ -122,6 +136,15 @@ end_process() {
         kill "$1" 2>/dev/null || true
         timeout 5 tail --pid="$1" -f /dev/null 2>/dev/null || kill -9 "$1" 2>/dev/null || true
     fi
+}
+
+# The application kept apart from other instances, an X server of the given size with
+# a window manager, and a home of the test's own.
+start_desktop() {
+    isolate_instances
+    start_x_server "$1"
+    start_window_manager
+    use_private_home
 }
 
 # Openbox has taken the screen (it names itself on the root window), or has ended.
