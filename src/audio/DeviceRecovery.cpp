@@ -1,5 +1,6 @@
 #include "audio/DeviceRecovery.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -46,7 +47,7 @@ bool DeviceRecovery::noteCallbacks (juce::AudioIODevice* device, double now)
     const auto count = callbackCount();
     if (device != watch.device)
     {
-        watch = { device, count, now, false };
+        watch = { device, count, now, false, count, now };
         return false;
     }
     if (count == watch.count)
@@ -70,7 +71,9 @@ DeviceRecovery::Change DeviceRecovery::watchRunning (double now)
     // say) is left as the manager has it.
     if (! watch.ran)
         return Change::none;
-    const bool stopped = ! device->isOpen() || (! device->isPlaying() && now - watch.advancedAt >= quietBeforeLoss);
+    const bool runaway = runsAway (*device, now);
+    const bool stopped = runaway || ! device->isOpen()
+                         || (! device->isPlaying() && now - watch.advancedAt >= quietBeforeLoss);
     if (! stopped)
         return Change::none;
 
@@ -84,6 +87,23 @@ DeviceRecovery::Change DeviceRecovery::watchRunning (double now)
     devices.closeAudioDevice();
     devices.sendChangeMessage();
     return Change::lost;
+}
+
+// Judged at every tick from the start of the current second, so that a spin is seen at
+// once; the allowance grows with the time since, so that ticks held up on a loaded
+// machine see no spin where there is none.
+bool DeviceRecovery::runsAway (juce::AudioIODevice& device, double now)
+{
+    const double span = now - watch.secondStart;
+    const double frames = double (watch.count - watch.secondStartCount) * device.getCurrentBufferSizeSamples();
+    const double rate = device.getCurrentSampleRate();
+    const bool away = rate > 0.0 && frames > runawaySeconds * rate * std::max (span, 1.0);
+    if (span >= 1.0)
+    {
+        watch.secondStart = now;
+        watch.secondStartCount = watch.count;
+    }
+    return away;
 }
 
 bool DeviceRecovery::stalled (const std::function<double()>& clock)

@@ -18,8 +18,10 @@ namespace vantor::app
 // A device runs while it is open and calls back, whatever it says of itself: the
 // framework's ALSA device says it no longer plays after any underrun, though it goes
 // on. One that ran stops when it is no longer open (a JACK device closes itself when
-// its server ends), or when it says it stopped and its callbacks have stood still for a
-// while (an unplugged card). A stopped device is closed. Every few seconds a thread of
+// its server ends), when it says it stopped and its callbacks have stood still for a
+// while (an unplugged card), or when it calls back far faster than real time (an ALSA
+// device whose sound server went away: every write underruns, every recovery
+// succeeds, and its thread spins). A stopped device is closed. Every few seconds a thread of
 // its own looks whether the device is listed again; once it is, the message thread
 // opens it as it was set up. The manager's saved state, the user's choice, is not
 // touched.
@@ -54,6 +56,9 @@ public:
     // How long the callbacks of a device that says it stopped must have stood still
     // before it counts as lost; and how long they stand still in a device that stalled.
     static constexpr double quietBeforeLoss = 1.0;
+    // A device that calls back for more than this many seconds of sound within one
+    // second runs away. A device catching up after a pause makes up at most its buffer.
+    static constexpr double runawaySeconds = 2.0;
 
     // `callbackCount` tells how many times the device has called back so far.
     DeviceRecovery (juce::AudioDeviceManager& devices, std::function<std::uint64_t()> callbackCount,
@@ -83,6 +88,7 @@ private:
     Change watchRunning (double now);
     Change lookFor (double now);
     bool noteCallbacks (juce::AudioIODevice* device, double now);
+    bool runsAway (juce::AudioIODevice& device, double now);
     bool lookDone() const;
     bool userChoseMeanwhile() const;
     void stopLooking();
@@ -92,13 +98,16 @@ private:
     std::unique_ptr<Lookout> lookout;
 
     // The current device as the ticks saw it: the callback count last seen, when it
-    // last advanced, and whether it ever did.
+    // last advanced, and whether it ever did; and the count at the start of the
+    // current second, over which its pace is judged.
     struct Watch
     {
         juce::AudioIODevice* device = nullptr;
         std::uint64_t count = 0;
         double advancedAt = 0.0;
         bool ran = false;
+        std::uint64_t secondStartCount = 0;
+        double secondStart = 0.0;
     };
     Watch watch;
 

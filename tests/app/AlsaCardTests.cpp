@@ -2,7 +2,8 @@
 // unplugged while a riff plays and plugged in again, as a player with a USB interface
 // meets it: the footer and the alert say the output is gone, and once the card is back
 // the riff reaches it again. The same holds for a card that reports an underrun as it
-// starts; and a quit with the card out ends well.
+// starts, and for one whose sound server goes away and comes back; and a quit with the
+// card out ends well.
 #include "FooterPlay.h"
 
 #include "audio/SystemDeviceTypes.h"
@@ -97,4 +98,35 @@ TEST_F (AlsaCard, AnUnpluggedCardIsShownAsNoOutputAndIsPlayedThroughAgainWhenPlu
         main.reset();
         card.plugIn();
     }
+}
+
+// A desktop sound server that restarts: its plugin underruns at every write, as fast as
+// it is written to, and recovers every time, so the framework's thread spins while the
+// server is away. The card counts as lost all the same, and soon; it is closed, which
+// ends the spin, and opened again once the server is back.
+TEST_F (AlsaCard, ACardWhoseSoundServerWentAwayIsShownAsNoOutputAndIsPlayedThroughAgainWhenItIsBack)
+{
+    auto main = playingThroughCard (false);
+    ASSERT_FALSE (HasFailure());
+    auto& engine = main->audioEngine();
+    EXPECT_GT (heard(), 1e-3f) << "the card plays on";
+
+    card.loseServer();
+    const auto gone = std::chrono::steady_clock::now();
+    ASSERT_TRUE (pumpUntil ([&] { return ! engine.hasOutput(); }, 2000)) << "lost within 2 s";
+    std::cout << "shown as no output " << secondsSince (gone) << " s after the server went away\n";
+    ASSERT_NO_FATAL_FAILURE (expectShownLost (*main, juce::String ("\"") + TestSoundCard::description + "\" (ALSA)"));
+    const auto callbacks = engine.callbackCount();
+    pumpFor (300);
+    EXPECT_EQ (engine.callbackCount(), callbacks) << "closed, the device no longer spins";
+
+    card.plugIn();
+    const auto back = std::chrono::steady_clock::now();
+    ASSERT_TRUE (pumpUntil ([&] { return engine.hasOutput(); }, 5000));
+    std::cout << "opened again " << secondsSince (back) << " s after the server was back\n";
+    EXPECT_EQ (engine.deviceManager.getCurrentAudioDevice()->getName(), TestSoundCard::description);
+    ASSERT_TRUE (pumpUntil ([&] { return engine.isPrepared(); }, 5000));
+    EXPECT_TRUE (engine.filePlaying());
+    EXPECT_TRUE (playShownLit (*main));
+    EXPECT_GT (heard(), 1e-3f);
 }

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <vector>
 
 using vantor::app::DeviceRecovery;
 using Change = DeviceRecovery::Change;
@@ -252,6 +253,58 @@ TEST_F (DeviceRecoveryThreaded, ADeviceThatSaidItStoppedFromItsStartIsWatchedAsI
     EXPECT_EQ (recovery->follow (now), Change::none);
     now += DeviceRecovery::quietBeforeLoss;
     EXPECT_EQ (recovery->follow (now), Change::lost);
+}
+
+// An ALSA device whose sound server went away spins: every write underruns and every
+// recovery succeeds, so it says it plays and calls back at once, again and again. It
+// is lost like an unplugged card; a device that keeps real time is not, however late
+// the ticks that judge it come or however it catches up after a pause.
+TEST_F (DeviceRecoveryThreaded, ADeviceThatCallsBackFarFasterThanRealTimeIsLost)
+{
+    struct Tick
+    {
+        double after;           // seconds since the tick before
+        std::uint64_t callbacks; // of 256 frames at 48 kHz, since the tick before
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Tick> ticks;
+        int lostAtTick; // -1: never
+    };
+    const auto repeated = [] (Tick tick, int times) { return std::vector<Tick> (size_t (times), tick); };
+    const auto then = [] (std::vector<Tick> ticks, const std::vector<Tick>& more) {
+        ticks.insert (ticks.end(), more.begin(), more.end());
+        return ticks;
+    };
+    const Case cases[] = {
+        { "real time", repeated ({ 0.1, 19 }, 30), -1 },
+        { "real time, judged by a tick held up for 3 s", then (repeated ({ 0.1, 19 }, 5), { { 3.0, 563 }, { 0.1, 19 } }), -1 },
+        { "a pause of half a second, then caught up with a whole buffer more",
+          then (repeated ({ 0.1, 0 }, 5), { { 0.1, 113 + 16 }, { 0.1, 19 }, { 0.1, 19 } }), -1 },
+        { "spinning, at once", then (repeated ({ 0.1, 19 }, 5), { { 0.03, 100000 } }), 5 },
+        { "under three times real time", repeated ({ 0.1, 50 }, 15), 7 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        openFakeOut();
+        int lostAt = -1;
+        for (int i = 0; i < int (c.ticks.size()) && lostAt < 0; ++i)
+        {
+            now += c.ticks[size_t (i)].after;
+            callbacks += c.ticks[size_t (i)].callbacks;
+            if (recovery->follow (now) == Change::lost)
+                lostAt = i;
+        }
+        EXPECT_EQ (lostAt, c.lostAtTick);
+        EXPECT_EQ (devices.getCurrentAudioDevice() == nullptr, c.lostAtTick >= 0);
+        if (lostAt >= 0)
+        {
+            ASSERT_NE (recovery->lostDevice(), nullptr);
+            EXPECT_EQ (recovery->lostDevice()->output, "Fake Out");
+        }
+    }
 }
 
 // A device whose thread hangs inside a write says it plays, and its callbacks stand

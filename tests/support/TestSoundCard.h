@@ -4,7 +4,8 @@
 // ALSA configuration of the test's own (ALSA_CONFIG_PATH, set while the card exists)
 // with a hint, so that the device lists show it as `description`. Unplugged, it fails
 // every call as a USB card whose cable is pulled does, and it leaves the configuration
-// as such a card leaves the device list.
+// as such a card leaves the device list. Its sound server gone, it underruns at every
+// write as fast as it is written to, and leaves the configuration too.
 
 #include "support/ProjectPaths.h"
 
@@ -44,10 +45,20 @@ public:
         writeConfiguration (false);
     }
 
+    // Plugged in again, or its server back.
     void plugIn()
     {
         writeConfiguration (true);
         set ("unplugged", false);
+        set ("gone", false);
+    }
+
+    // Its sound server went away: every wait returns at once, every write fails with
+    // an underrun, and the recovery that follows succeeds.
+    void loseServer()
+    {
+        set ("gone", true);
+        writeConfiguration (false);
     }
 
     // Its next wait reports an underrun, once.

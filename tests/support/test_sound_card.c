@@ -6,7 +6,11 @@
  *                      is pulled, and it cannot be opened;
  *   underrun           its next wait reports an underrun, and the file is removed;
  *   stalled            it stops taking samples and never wakes its writer, as a sound
- *                      server that went away without a word.
+ *                      server that went away without a word;
+ *   gone               its sound server went away, as a desktop's sound server's
+ *                      plugin meets a restart of the server: every wait returns at
+ *                      once, every write fails with an underrun, and the prepare that
+ *                      follows succeeds.
  *
  * The loudest sample is kept as a float in the file "heard" of that folder, which the
  * test reads and sets to zero from its own process. An ALSA configuration names it:
@@ -126,10 +130,15 @@ static int cardPrepare (snd_pcm_ioplug_t* io)
 static snd_pcm_sframes_t cardPointer (snd_pcm_ioplug_t* io)
 {
     TestCard* card = io->private_data;
+    /* Every look at an unplugged card's position fails, as the ioctl behind it does
+     * for a card whose cable is pulled: also the look that comes before a write when
+     * the writer is late and never waits. */
     if (flagged (card, "unplugged"))
+    {
         snd_pcm_ioplug_set_state (io, SND_PCM_STATE_DISCONNECTED);
-    else
-        play (card);
+        return -ENODEV;
+    }
+    play (card);
     return (snd_pcm_sframes_t) (card->played % (int64_t) io->buffer_size);
 }
 
@@ -139,6 +148,8 @@ static snd_pcm_sframes_t cardTransfer (snd_pcm_ioplug_t* io, const snd_pcm_chann
     TestCard* card = io->private_data;
     if (flagged (card, "unplugged"))
         return -ENODEV;
+    if (flagged (card, "gone"))
+        return -EPIPE;
     float loudest = 0.0f;
     for (unsigned int c = 0; c < io->channels; ++c)
     {
@@ -166,6 +177,8 @@ static int cardPollRevents (snd_pcm_ioplug_t* io, struct pollfd* fds, unsigned i
     {
     }
     *revents = POLLOUT;
+    if (flagged (card, "gone"))
+        return 0;
     if (flagged (card, "unplugged"))
     {
         snd_pcm_ioplug_set_state (io, SND_PCM_STATE_DISCONNECTED);
