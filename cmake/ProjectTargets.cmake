@@ -50,10 +50,32 @@ endfunction()
 # Every .cpp in the calling folder becomes part of the test executable <name>_tests,
 # which the target all_tests builds. Test suites whose name contains "Threaded" are
 # also run under ThreadSanitizer: the target threaded_tests builds the test
-# executables that hold such suites.
+# executables that hold such suites. A ThreadSanitizer tree runs nothing else, so
+# there an executable holds only the files with such suites and the helpers (the
+# files without tests), and a folder without such suites has none.
 function(loftwright_tests name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    set(threaded_and_helpers "")
+    set(has_threaded FALSE)
+    foreach(source ${sources})
+        file(STRINGS "${source}" threaded LIMIT_COUNT 1
+            REGEX "^(TEST|TEST_F|TEST_P) *\\( *[A-Za-z0-9_]*Threaded")
+        file(STRINGS "${source}" has_tests LIMIT_COUNT 1
+            REGEX "^(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P) *\\(")
+        if(threaded OR NOT has_tests)
+            list(APPEND threaded_and_helpers "${source}")
+        endif()
+        if(threaded)
+            set(has_threaded TRUE)
+        endif()
+    endforeach()
+    if(LOFTWRIGHT_SANITIZE STREQUAL "thread")
+        if(NOT has_threaded)
+            return()
+        endif()
+        set(sources ${threaded_and_helpers})
+    endif()
     if(NOT sources)
         return()
     endif()
@@ -66,14 +88,9 @@ function(loftwright_tests name)
         loftwright_share_juce_pch(${name}_tests juce_test_headers_pch ${sources})
     endif()
     add_dependencies(all_tests ${name}_tests)
-    foreach(source ${sources})
-        file(STRINGS "${source}" threaded LIMIT_COUNT 1
-            REGEX "^(TEST|TEST_F|TEST_P) *\\( *[A-Za-z0-9_]*Threaded")
-        if(threaded)
-            add_dependencies(threaded_tests ${name}_tests)
-            break()
-        endif()
-    endforeach()
+    if(has_threaded)
+        add_dependencies(threaded_tests ${name}_tests)
+    endif()
     # The X clipboard is one per display and every test shares the display, so the
     # suites that read back what they copied ("Clipboard" in their name) take turns.
     set(clipboard_suites "")
