@@ -1,6 +1,7 @@
 #include "MainComponentFixture.h"
 
 #include "app/Settings.h"
+#include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/JuceFiles.h"
 #include "synth/CabForMic.h"
@@ -12,6 +13,7 @@
 // the test answers.
 
 using namespace main_testing;
+using testing_support::readAll;
 using vantor::app::DownloadFormat;
 namespace fs = std::filesystem;
 
@@ -52,12 +54,6 @@ ReadBack readBack (const fs::path& file)
         return {};
     sf_close (sf);
     return { info.samplerate, info.format & SF_FORMAT_SUBMASK, (long long) info.frames };
-}
-
-std::string readAll (const fs::path& p)
-{
-    std::ifstream in (p, std::ios::binary);
-    return { std::istreambuf_iterator<char> (in), {} };
 }
 
 // Chooses the menu item with that text, as a click on it would.

@@ -51,11 +51,6 @@ private:
     const int fd;
     bool watching = false;
 };
-
-juce::KeyPress key (int code)
-{
-    return juce::KeyPress (code, juce::ModifierKeys(), 0);
-}
 }
 
 TEST_F (FolderFileThreaded, PresetStepsAndRegisterSwitchesReadItNoMore)

@@ -1,7 +1,9 @@
 #include "app/IrDownload.h"
 
+#include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/JuceFiles.h"
+#include "support/MenuItems.h"
 #include "support/TempFolders.h"
 #include "synth/CabinetDefinitions.h"
 #include "synth/Description.h"
@@ -15,31 +17,9 @@
 #include <numbers>
 
 using namespace vantor::app;
+using testing_support::itemsOf;
+using testing_support::readAll;
 namespace fs = std::filesystem;
-
-namespace
-{
-struct ShownItem
-{
-    juce::String text;
-    bool ticked, header;
-    std::function<void()> action;
-};
-
-std::vector<ShownItem> itemsOf (const juce::PopupMenu& menu)
-{
-    std::vector<ShownItem> items;
-    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-        items.push_back ({ it.getItem().text, it.getItem().isTicked, it.getItem().isSectionHeader, it.getItem().action });
-    return items;
-}
-
-std::string readAll (const fs::path& p)
-{
-    std::ifstream in (p, std::ios::binary);
-    return { std::istreambuf_iterator<char> (in), {} };
-}
-}
 
 TEST (IrDownload, TheFileNameIsTheDescriptionWithTheFormat)
 {

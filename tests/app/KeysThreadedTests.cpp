@@ -8,10 +8,6 @@ using KeysThreaded = MainFixture;
 
 namespace
 {
-juce::KeyPress key (int code, int mods = 0)
-{
-    return juce::KeyPress (code, juce::ModifierKeys (mods), 0);
-}
 constexpr int ctrl = juce::ModifierKeys::commandModifier;
 constexpr int shift = juce::ModifierKeys::shiftModifier;
 constexpr int alt = juce::ModifierKeys::altModifier;

@@ -73,6 +73,12 @@ inline std::vector<float> curveOf (const State& s, unsigned long points = vantor
     return vantor::irDisplayCurve (vantor::app::quantisedAs24Bit (output->irs.mix), s.eq);
 }
 
+// A key press with the modifiers given (juce::ModifierKeys flags).
+inline juce::KeyPress key (int code, int mods = 0)
+{
+    return juce::KeyPress (code, juce::ModifierKeys (mods), 0);
+}
+
 // The Default setting with microphone A moved: a new geometry that renders anew.
 inline State movedDefault (double x)
 {

@@ -13,7 +13,7 @@ using testing_support::writeFile;
 namespace
 {
 // A capture permission that stays unanswered until the test answers it.
-struct UnansweredMicAccess : vantor::app::MicAccessBackend
+struct PendingMicAccess : vantor::app::MicAccessBackend
 {
     std::function<void()> onAnswer;
     bool isDetermined() override { return false; }
@@ -197,7 +197,7 @@ TEST_F (SampleSourcesThreaded, TheNewSourceTakesOverThePlayState)
 TEST_F (SampleSourcesThreaded, ALaterChoiceWinsOverAnInputRequestStillWaitingForPermission)
 {
     const auto main = make();
-    auto access = std::make_shared<UnansweredMicAccess>();
+    auto access = std::make_shared<PendingMicAccess>();
     vantor::app::setMicAccessBackend (access);
 
     main->sampleMenuChosen (2000);

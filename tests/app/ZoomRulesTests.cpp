@@ -1,4 +1,5 @@
 #include "app/ZoomRules.h"
+#include "support/MenuItems.h"
 
 #include <gtest/gtest.h>
 
@@ -6,27 +7,11 @@
 #include <vector>
 
 using namespace vantor::app;
+using testing_support::itemsOf;
+using testing_support::ShownItem;
 
 namespace
 {
-struct ShownItem
-{
-    juce::String text;
-    int id;
-    bool enabled, ticked, header;
-};
-
-std::vector<ShownItem> itemsOf (const juce::PopupMenu& menu)
-{
-    std::vector<ShownItem> items;
-    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-    {
-        const auto& item = it.getItem();
-        items.push_back ({ item.text, item.itemID, item.isEnabled, item.isTicked, item.isSectionHeader });
-    }
-    return items;
-}
-
 // The zoom items (without the section header) of a menu for that display and height.
 std::vector<ShownItem> zoomItems (ContentArea available, int currentHeight, bool fullScreen)
 {

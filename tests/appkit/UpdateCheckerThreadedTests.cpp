@@ -17,7 +17,7 @@ using Result = UpdateChecker::Result;
 
 namespace
 {
-const std::string newerAnswer = R"({"schema":1,"latest":"1.0.10","outdated":true,"url":"https://tallowmere.example/r/1.0.10","notes":"Tighter lows"})";
+const std::string newerWithNotes = R"({"schema":1,"latest":"1.0.10","outdated":true,"url":"https://tallowmere.example/r/1.0.10","notes":"Tighter lows"})";
 
 class UpdateCheckerThreaded : public ::testing::Test
 {
@@ -59,7 +59,7 @@ protected:
 
 TEST_F (UpdateCheckerThreaded, NewerReleaseIsRememberedWithTheTimeOfTheCheck)
 {
-    UpdateChecker checker (answering (body (newerAnswer)));
+    UpdateChecker checker (answering (body (newerWithNotes)));
     const auto before = juce::Time::currentTimeMillis();
     const auto result = checkOnce (checker);
     const auto after = juce::Time::currentTimeMillis();
@@ -90,7 +90,7 @@ TEST_F (UpdateCheckerThreaded, SettingsWrittenForEachOutcome)
     notReached.connects = false;
     FakeAnswer notFound = body ("not found");
     notFound.status = 404;
-    FakeAnswer cutShort = body (newerAnswer);
+    FakeAnswer cutShort = body (newerWithNotes);
     cutShort.complete = false;
     const std::string sameVersion = R"({"schema":1,"latest":"0.6.2","outdated":false})";
     const std::string gitHubNewer = R"({"tag_name":"v2.0.0","html_url":"https://github.com/tallowmere/loftwright/releases/tag/v2.0.0"})";
@@ -139,7 +139,7 @@ TEST_F (UpdateCheckerThreaded, SecondCheckWhileRunningOnlyReplacesTheCallback)
 {
     auto gate = std::make_shared<Gate>();
     auto config = withSettings (makerConfig());
-    config.requestFactory = scripted (body (newerAnswer), log, gate);
+    config.requestFactory = scripted (body (newerWithNotes), log, gate);
     UpdateChecker checker (config);
 
     int firstCalls = 0, secondCalls = 0;
@@ -161,7 +161,7 @@ TEST_F (UpdateCheckerThreaded, SecondCheckWhileRunningOnlyReplacesTheCallback)
 
 TEST_F (UpdateCheckerThreaded, CallbackMayStartTheNextCheck)
 {
-    UpdateChecker checker (answering (body (newerAnswer)));
+    UpdateChecker checker (answering (body (newerWithNotes)));
     std::optional<Result> second;
     checker.check ([&] (const Result&) { checker.check ([&] (const Result& r) { second = r; }); });
     ASSERT_TRUE (pumpUntil ([&] { return second.has_value(); }));
@@ -187,7 +187,7 @@ TEST_F (UpdateCheckerThreaded, UnacceptableConfigurationSendsNothing)
         auto config = makerConfig();
         config.productId = c.productId;
         config.site = c.site;
-        UpdateChecker checker (answering (body (newerAnswer), config));
+        UpdateChecker checker (answering (body (newerWithNotes), config));
         const auto result = checkOnce (checker);
         ASSERT_TRUE (result.has_value());
         EXPECT_FALSE (result->ok);
@@ -212,7 +212,7 @@ TEST_F (UpdateCheckerThreaded, DestroyedDuringACheckCancelsItAndReportsNothing)
 {
     auto gate = std::make_shared<Gate>();
     auto config = withSettings (makerConfig());
-    config.requestFactory = scripted (body (newerAnswer), log, gate);
+    config.requestFactory = scripted (body (newerWithNotes), log, gate);
     bool called = false;
     {
         UpdateChecker checker (config);
@@ -242,7 +242,7 @@ TEST_F (UpdateCheckerThreaded, ChecksThroughTheWebRequest)
 {
     LoopbackServer server ([] (const std::string& path, LoopbackServer::Reply& reply) {
         if (path == "/api/latest?product=tallowmere-bass-loftwright&v=0.6.2")
-            reply.sendAnswer (200, "Content-Length: " + std::to_string (newerAnswer.size()) + "\r\n", newerAnswer);
+            reply.sendAnswer (200, "Content-Length: " + std::to_string (newerWithNotes.size()) + "\r\n", newerWithNotes);
         else
             reply.sendAnswer (404, "Content-Length: 0\r\n", "");
     });

@@ -16,7 +16,7 @@ namespace
 {
 const std::string json = "{\"schema\":1,\"latest\":\"1.0.10\",\"outdated\":true}";
 const std::string headerLines = "User-Agent: bass-loftwright-UpdateChecker\r\nAccept: application/json";
-const auto never = [] { return false; };
+const auto neverStop = [] { return false; };
 
 // Stands for a gzip body: curl hands encoded bodies through as they are.
 const std::string encoded ("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xab\xae\x05\x00\x43\xbf\xa6\xa3\x02\x00\x00\x00", 22);
@@ -83,7 +83,7 @@ TEST_F (WebRequestThreaded, WholeAnswersAreComplete)
         auto r = request (path);
         ASSERT_TRUE (r.connect());
         EXPECT_EQ (r.statusCode(), 200);
-        const auto body = updatecheck::readBody (r, 5000, never);
+        const auto body = updatecheck::readBody (r, 5000, neverStop);
         EXPECT_TRUE (body.complete);
         EXPECT_EQ (body.bytes, std::string (path) == "/gzip" ? encoded : json);
     }
@@ -107,7 +107,7 @@ TEST_F (WebRequestThreaded, BodyCutShortIsIncomplete)
     auto r = request ("/cut");
     ASSERT_TRUE (r.connect());
     EXPECT_EQ (r.statusCode(), 200);
-    const auto body = updatecheck::readBody (r, 5000, never);
+    const auto body = updatecheck::readBody (r, 5000, neverStop);
     EXPECT_FALSE (body.complete);
     EXPECT_EQ (body.bytes, json.substr (0, 20));
 }
@@ -121,7 +121,7 @@ TEST_F (WebRequestThreaded, SlowAnswerStopsAtTheDeadline)
     auto r = request ("/slow");
     ASSERT_TRUE (r.connect());
     const auto started = juce::Time::getMillisecondCounterHiRes();
-    const auto body = updatecheck::readBody (r, 1000, never);
+    const auto body = updatecheck::readBody (r, 1000, neverStop);
     const auto elapsed = juce::Time::getMillisecondCounterHiRes() - started;
     EXPECT_FALSE (body.complete);
     EXPECT_GT (body.bytes.size(), 0u);
@@ -151,7 +151,7 @@ TEST_F (WebRequestThreaded, FollowsAtMostThreeRedirects)
     auto three = request ("/r3");
     ASSERT_TRUE (three.connect());
     EXPECT_EQ (three.statusCode(), 200);
-    EXPECT_EQ (updatecheck::readBody (three, 5000, never).bytes, json);
+    EXPECT_EQ (updatecheck::readBody (three, 5000, neverStop).bytes, json);
 
     // The fourth redirect is the answer itself.
     auto four = request ("/r4");
@@ -177,7 +177,7 @@ TEST_F (WebRequestThreaded, CancelEndsABlockedRead)
         r.cancel();
     });
     const auto started = juce::Time::getMillisecondCounterHiRes();
-    const auto body = updatecheck::readBody (r, 30000, never);
+    const auto body = updatecheck::readBody (r, 30000, neverStop);
     canceller.join();
     EXPECT_FALSE (body.complete);
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 5000.0);

@@ -23,7 +23,7 @@ using vantor::app::Engine;
 namespace
 {
 // Noise at half of full scale.
-std::vector<float> noise (int n, unsigned seed)
+std::vector<float> halfNoise (int n, unsigned seed)
 {
     return testing_support::noise (n, seed, 0.5f);
 }
@@ -195,7 +195,7 @@ TEST_F (EngineTest, ExchangePlaysEachImpulseAtItsOwnGain)
     // gain of 1 and the new one fade in at its gain of 2.
     engine.setImpulse (delta (64, 3), 48000.0, 2.0f);
     const int length = 2400;
-    const auto x = noise (length + 1000, 7);
+    const auto x = halfNoise (length + 1000, 7);
     const auto out = drive.run (x, 64);
     for (int t = 0; t < (int) x.size(); ++t)
     {
@@ -254,19 +254,19 @@ TEST_F (EngineTest, RefusedGainOrSampleChangesNothing)
 
 TEST_F (EngineTest, LongerBlockIsProcessedInPieces)
 {
-    const auto x = noise (48000 / 4, 11);
+    const auto x = halfNoise (48000 / 4, 11);
     std::vector<float> reference;
     {
         Engine other;
         other.selectLiveInput();
-        other.setImpulse (noise (3000, 3), 48000.0, 1.0f);
+        other.setImpulse (halfNoise (3000, 3), 48000.0, 1.0f);
         FakeDevice device (48000.0, 256);
         other.audioDeviceAboutToStart (&device);
         Drive d { other };
         reference = d.run (x, 256);
     }
 
-    engine.setImpulse (noise (3000, 3), 48000.0, 1.0f);
+    engine.setImpulse (halfNoise (3000, 3), 48000.0, 1.0f);
     FakeDevice device (48000.0, 256);
     startLive (device);
     const auto out = drive.run (x, 1000); // the server grew its period
@@ -284,7 +284,7 @@ TEST_F (EngineTest, RateOutsideRangePassesThroughUnprocessed)
         startLive (device);
         EXPECT_FALSE (engine.isPrepared());
         EXPECT_FALSE (engine.commitPending());
-        const auto x = noise (640, 5);
+        const auto x = halfNoise (640, 5);
         EXPECT_EQ (drive.run (x, 64), x);
     }
 }
@@ -297,7 +297,7 @@ TEST_F (EngineTest, LiveInputSwitchedOffIsSilentWhileMetersMove)
     EXPECT_TRUE (engine.isLiveInput());
     EXPECT_FALSE (engine.inputEnabled());
 
-    auto x = noise (640, 1);
+    auto x = halfNoise (640, 1);
     x[100] = -0.9f;
     for (float v : drive.run (x, 64))
         ASSERT_EQ (v, 0.0f);
@@ -312,7 +312,7 @@ TEST_F (EngineTest, TapsCarryTheDryAndProcessedSignals)
     engine.outputTap()->enabled = true;
     engine.inputTap()->enabled = true;
 
-    const auto x = noise (20000, 4);
+    const auto x = halfNoise (20000, 4);
     const auto out = drive.run (x, 64);
     std::vector<float> in (AnalysisTap::size), processed (AnalysisTap::size);
     ASSERT_TRUE (engine.inputTap()->read (in.data()));
@@ -358,7 +358,7 @@ TEST_F (EngineTest, NonFiniteSamplesNeverReachTheDevice)
 {
     // A float file may hold NaN and infinity; a device may deliver them.
     TempFolder temp;
-    auto samples = noise (2000, 5);
+    auto samples = halfNoise (2000, 5);
     samples[100] = std::numeric_limits<float>::quiet_NaN();
     samples[700] = std::numeric_limits<float>::infinity();
     samples[900] = 3.0e38f;
@@ -375,7 +375,7 @@ TEST_F (EngineTest, NonFiniteSamplesNeverReachTheDevice)
 
     FakeDevice device (48000.0, 256);
     startLive (device);
-    engine.setImpulse (noise (4000, 1), 48000.0, 1.0f);
+    engine.setImpulse (halfNoise (4000, 1), 48000.0, 1.0f);
     for (float v : drive.run (samples, 256))
         ASSERT_TRUE (std::isfinite (v));
 
@@ -388,8 +388,8 @@ TEST_F (EngineTest, NonFiniteSamplesNeverReachTheDevice)
 TEST_F (EngineTest, UnreadableFileKeepsThePreviousSource)
 {
     TempFolder temp;
-    const auto good = writeSample (temp.folder.getChildFile ("good.wav"), { noise (4800, 2) }, 48000.0);
-    const auto goodFlac = writeSample (temp.folder.getChildFile ("good.flac"), { noise (4800, 3) }, 44100.0, true);
+    const auto good = writeSample (temp.folder.getChildFile ("good.wav"), { halfNoise (4800, 2) }, 48000.0);
+    const auto goodFlac = writeSample (temp.folder.getChildFile ("good.flac"), { halfNoise (4800, 3) }, 44100.0, true);
     ASSERT_TRUE (engine.loadFile (goodFlac));
     ASSERT_TRUE (engine.loadFile (good, "Keep"));
     auto* source = engine.readerSource.get();
@@ -430,9 +430,9 @@ TEST_F (EngineTest, CallbackAllocatesNothing)
     startLive (device);
     engine.outputTap()->enabled = true;
     engine.inputTap()->enabled = true;
-    engine.setImpulse (noise (16384, 9), 48000.0, 1.0f);
+    engine.setImpulse (halfNoise (16384, 9), 48000.0, 1.0f);
 
-    const auto x = noise (64 * 1024, 6);
+    const auto x = halfNoise (64 * 1024, 6);
     std::vector<float> outA (x.size()), outB (x.size());
     std::vector<const float*> ins (8, x.data());
     auto runBlocks = [&] (int blocks, int n)
@@ -450,7 +450,7 @@ TEST_F (EngineTest, CallbackAllocatesNothing)
     engine.setBypass (true);
     engine.router.selection = vantor::app::InputRouter::makeSelection (1, 2, 5);
     EXPECT_EQ (runBlocks (100, 64), 0);
-    engine.setImpulse (noise (16384, 10), 48000.0, 1.5f);
+    engine.setImpulse (halfNoise (16384, 10), 48000.0, 1.5f);
     engine.setBypass (false);
     EXPECT_EQ (runBlocks (100, 64), 0);
     EXPECT_EQ (runBlocks (10, 1000), 0); // longer than prepared
@@ -479,7 +479,7 @@ TEST_F (EngineTest, InputSelectionGoesThroughTheDeviceManager)
     EXPECT_EQ (engine.inputChannelCount(), 4);
 
     TempFolder temp;
-    ASSERT_TRUE (engine.loadFile (writeSample (temp.folder.getChildFile ("a.wav"), { noise (480, 1) }, 48000.0)));
+    ASSERT_TRUE (engine.loadFile (writeSample (temp.folder.getChildFile ("a.wav"), { halfNoise (480, 1) }, 48000.0)));
     EXPECT_EQ (engine.inputDeviceName(), "");
     EXPECT_EQ (engine.activeInputMask(), 0u);
     engine.switchToInput (true);
@@ -520,7 +520,7 @@ TEST_F (EngineTest, ChannelIndexFollowsTheDevicesActiveInputs)
 
     // Channel 5 is the second of the two inputs the device hands over.
     engine.router.selection = vantor::app::InputRouter::makeSelection (0, 5);
-    const auto x = noise (64, 8);
+    const auto x = halfNoise (64, 8);
     std::vector<float> other ((size_t) 64, 0.0f), out0 (64), out1 (64);
     const float* ins[] = { other.data(), x.data() };
     float* outs[] = { out0.data(), out1.data() };
@@ -547,7 +547,7 @@ TEST (EngineThreaded, MessageThreadCallsWhileTheCallbackRuns)
     std::atomic<int> nonFinite { 0 };
     std::thread audio ([&]
     {
-        const auto x = noise (128, 2);
+        const auto x = halfNoise (128, 2);
         std::vector<float> a (128), b (128);
         const float* ins[] = { x.data(), x.data() };
         float* outs[] = { a.data(), b.data() };
@@ -564,7 +564,7 @@ TEST (EngineThreaded, MessageThreadCallsWhileTheCallbackRuns)
     std::vector<float> snapshot (AnalysisTap::size);
     for (unsigned i = 0; ! done; ++i)
     {
-        engine.setImpulse (noise (2048, i), 48000.0, 1.0f + (float) (i % 3));
+        engine.setImpulse (halfNoise (2048, i), 48000.0, 1.0f + (float) (i % 3));
         engine.commitPending();
         engine.setBypass ((i & 4u) != 0);
         engine.router.selection = vantor::app::InputRouter::makeSelection (i % 3, i & 1u, 1);

@@ -2,16 +2,15 @@
 #include "audio/FftBlock.h"
 #include "audio/FftWisdom.h"
 
+#include "ForgetWisdom.h"
+
 #include "support/AllocationCounter.h"
 #include "support/TempFolders.h"
 
 #include <gtest/gtest.h>
 
-#include <fftw3.h>
-
 #include <cmath>
 #include <functional>
-#include <mutex>
 #include <vector>
 
 #include <sys/stat.h>
@@ -19,17 +18,11 @@
 using vantor::app::AlignedBuffer;
 using vantor::app::FftBlock;
 using vantor::app::FftWisdom;
+using fft_testing::forgetWisdom;
 namespace fs = std::filesystem;
 
 namespace
 {
-// FFTW's wisdom is process-wide; a test that needs a process without it forgets it.
-void forgetWisdom()
-{
-    const std::lock_guard<std::mutex> lock (FftBlock::plannerMutex());
-    fftwf_forget_wisdom();
-}
-
 FftWisdom::Outcome settle (const fs::path& file, std::vector<int> sizes)
 {
     FftWisdom wisdom (file, std::move (sizes));

@@ -1,29 +1,18 @@
 #include "audio/Convolver.h"
 #include "audio/Engine.h"
-#include "audio/FftBlock.h"
 #include "audio/FftWisdom.h"
+
+#include "ForgetWisdom.h"
 
 #include "support/TempFolders.h"
 
 #include <gtest/gtest.h>
 
-#include <fftw3.h>
-
-#include <mutex>
 #include <vector>
 
 using vantor::app::Convolver;
-using vantor::app::FftBlock;
 using vantor::app::FftWisdom;
-
-namespace
-{
-void forgetWisdom()
-{
-    const std::lock_guard<std::mutex> lock (FftBlock::plannerMutex());
-    fftwf_forget_wisdom();
-}
-}
+using fft_testing::forgetWisdom;
 
 // Device starts while the wisdom is being measured: each preparation plans under the
 // same planner lock as the measuring thread and convolves exactly. Run under

@@ -7,7 +7,7 @@ using vantor::Panel;
 
 using CabPickerWheel = PickerTest;
 
-PanelSetup withEq (double q = 1.0)
+PanelSetup withBell (double q = 1.0)
 {
     auto s = twoMicSetup();
     s.eq.on = true;
@@ -21,7 +21,7 @@ PanelSetup withEq (double q = 1.0)
 // step, once.
 TEST_F (CabPickerWheel, StepsPreviewAtOnceAndSettleIntoOneFinalChange)
 {
-    select ("4x10-classic", withEq());
+    select ("4x10-classic", withBell());
     tick (50.0);
     const auto bell = panel().bellHandle (2);
 
@@ -56,7 +56,7 @@ TEST_F (CabPickerWheel, QStaysWithinItsRange)
     } cases[] { { 8.0, 0.2f, 8.0 }, { 7.0, 1.0f, 8.0 }, { 0.35, -0.2f, 0.3 }, { 0.3, -0.01f, 0.3 }, { 1.0, 0.1f, 1.32 } };
     for (const auto c : cases)
     {
-        select ("4x10-classic", withEq (c.q));
+        select ("4x10-classic", withBell (c.q));
         wheel (panel().bellHandle (2), c.dy);
         EXPECT_EQ (panel().setup.eq.bells[2].q, c.expected) << c.q << " by " << c.dy;
     }
@@ -82,7 +82,7 @@ TEST_F (CabPickerWheel, APendingStepIsDeliveredBeforeAnythingReplacesIt)
     {
         if (picker == nullptr)
             makePicker();
-        select ("4x10-classic", withEq());
+        select ("4x10-classic", withBell());
         clearReports();
         tick (10.0);
         wheel (panel().bellHandle (2), 0.25f);
@@ -104,7 +104,7 @@ TEST_F (CabPickerWheel, APendingStepIsDeliveredBeforeAnythingReplacesIt)
 // A double click puts a control back to its resting value.
 TEST_F (CabPickerWheel, DoubleClicksResetBellsFiltersShiftAndBlend)
 {
-    auto s = withEq();
+    auto s = withBell();
     s.eq.lowPassHz = 5000.0;
     s.shift = 0.4f;
     s.blend = 0.9f;
@@ -123,7 +123,7 @@ TEST_F (CabPickerWheel, DoubleClicksResetBellsFiltersShiftAndBlend)
     EXPECT_EQ (panel().setup.blend, 0.5f);
     EXPECT_EQ (finals.back().setup, panel().setup) << "each reset is a final change";
 
-    auto single = withEq();
+    auto single = withBell();
     single.micBOn = false;
     single.blend = 0.9f;
     select ("4x10-classic", single);

@@ -1,5 +1,7 @@
 #include "panel/MicIcons.h"
 
+#include "panel/MicModels.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
@@ -11,11 +13,10 @@ namespace
 {
 using vantor::iconSvg;
 
-const char* const models[] { "md421", "sm57", "re20", "d112", "u87", "u47", "ribbon", "e906" };
 
 TEST (MicIcons, KnowsTheEightModelsAndTheirSolidForms)
 {
-    for (const char* model : models)
+    for (const char* model : testing_support::micModels)
     {
         EXPECT_NE (iconSvg (model), nullptr) << model;
         EXPECT_NE (iconSvg (std::string (model) + "-solid"), nullptr) << model;
@@ -35,7 +36,7 @@ TEST (MicIcons, AnswerTheSameTextEveryTime)
 // The silhouette is the picture with every opacity 1 and the white sheen black.
 TEST (MicIcons, SolidFormIsAnOpaqueSilhouette)
 {
-    for (const char* model : models)
+    for (const char* model : testing_support::micModels)
     {
         std::string expected = iconSvg (model);
         expected = std::regex_replace (expected, std::regex ("(fill|stroke)-opacity=\"[^\"]*\""), "$1-opacity=\"1\"");
@@ -61,7 +62,7 @@ TEST (MicIcons, PicturesKeepToTheArtworkConventions)
         { "stroke-linejoin", "round" },
     };
 
-    for (const char* model : models)
+    for (const char* model : testing_support::micModels)
     {
         SCOPED_TRACE (model);
         const auto svg = juce::XmlDocument::parse (juce::String::fromUTF8 (iconSvg (model)));
@@ -113,7 +114,7 @@ TEST (MicIcons, PicturesKeepToTheArtworkConventions)
 TEST (MicIcons, PicturesStandUprightOnTheCentreLine)
 {
     juce::ScopedJuceInitialiser_GUI gui;
-    for (const char* model : models)
+    for (const char* model : testing_support::micModels)
     {
         SCOPED_TRACE (model);
         const auto drawable = juce::Drawable::createFromSVG (*juce::XmlDocument::parse (juce::String::fromUTF8 (iconSvg (model))));

@@ -20,7 +20,6 @@ namespace paint = vantor::paint;
 using vantor::Panel;
 using vantor::Spot;
 
-constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 
 std::uint32_t alphaOf (std::uint32_t argb)
 {
@@ -33,9 +32,9 @@ TEST (PaintColours, AlphaIsRoundedHeldToAByteAndNanIsTransparent)
     EXPECT_EQ (paint::alphaTimes (0xffff8a3d, 0.45f), 0x73ff8a3du); // 114.75 rounds up
     EXPECT_EQ (paint::alphaTimes (0x80ff8a3d, 3.0f), 0xffff8a3du);
     EXPECT_EQ (paint::alphaTimes (0xffff8a3d, -1.0f), 0x00ff8a3du);
-    EXPECT_EQ (paint::alphaTimes (0xffff8a3d, nan), 0x00ff8a3du);
+    EXPECT_EQ (paint::alphaTimes (0xffff8a3d, floatNan), 0x00ff8a3du);
     EXPECT_EQ (paint::withAlpha (0xff000000, 0.5f), 0x80000000u); // 127.5 rounds up
-    EXPECT_EQ (paint::withAlpha (0xff000000, nan), 0x00000000u);
+    EXPECT_EQ (paint::withAlpha (0xff000000, floatNan), 0x00000000u);
     EXPECT_EQ (paint::withAlpha (0x12345678, 7.0), 0xff345678u);
     EXPECT_EQ (paint::withAlpha (0x12345678, -1.0), 0x00345678u);
 
@@ -47,7 +46,7 @@ TEST (PaintColours, AlphaIsRoundedHeldToAByteAndNanIsTransparent)
     EXPECT_FLOAT_EQ (paint::smoothstep (0.5f), 0.5f);
     EXPECT_FLOAT_EQ (paint::smoothstep (0.25f), 0.15625f);
     EXPECT_FLOAT_EQ (paint::smoothstep (2.0f), 1.0f);
-    EXPECT_FLOAT_EQ (paint::smoothstep (nan), 0.0f);
+    EXPECT_FLOAT_EQ (paint::smoothstep (floatNan), 0.0f);
 }
 
 TEST (FrequencyText, HertzBelowAKilohertzThenKilohertzWithTwoOrOneDecimals)

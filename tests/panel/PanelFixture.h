@@ -8,8 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace testing_support
 {
+// Values that reach the drawing from a broken curve or setting.
+inline constexpr float floatNan = std::numeric_limits<float>::quiet_NaN();
+inline constexpr float floatInf = std::numeric_limits<float>::infinity();
+
 class PanelTest : public ::testing::Test
 {
 protected:

@@ -21,8 +21,6 @@ namespace paint = vantor::paint;
 using vantor::Panel;
 using vantor::Spot;
 
-constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-constexpr float inf = std::numeric_limits<float>::infinity();
 
 // A large microphone picture outside the cabinet view: the preview beside a column
 // (the model rows' icons are 16 high).
@@ -39,7 +37,7 @@ const Recorded* previewIcon (const RecordingGraphics& g, const std::string& name
     return nullptr;
 }
 
-RecordingGraphics painted (const Panel& panel)
+RecordingGraphics recorded (const Panel& panel)
 {
     RecordingGraphics g;
     panel.paint (g);
@@ -73,7 +71,7 @@ TEST_F (PanelPaint, TheBackInUseIsDrawnAsCurrentAndTheBoxsOwnBackIsMarked)
     {
         auto panel = fullPanel ("4x10-classic");
         panel.setup.back = back;
-        const auto g = painted (panel);
+        const auto g = recorded (panel);
         const int current = back < 0 ? 0 : back;
         for (int tab = 0; tab < 3; ++tab)
         {
@@ -101,7 +99,7 @@ TEST_F (PanelPaint, TheTabUnderThePointerIsDrawnOnlyMagnifiedAndStaysInTheStrip)
         auto panel = fullPanel();
         panel.hover = { Spot::backTab, -1, tab };
         panel.tabHover = 1.0f;
-        const auto g = painted (panel);
+        const auto g = recorded (panel);
         const auto all = magnets (g);
         ASSERT_EQ (all.size(), 6u);
         const auto big = std::count_if (all.begin(), all.end(), [] (const Recorded& m) { return m.area.w > 7.0f; });
@@ -120,7 +118,7 @@ TEST_F (PanelPaint, TheTabUnderThePointerIsDrawnOnlyMagnifiedAndStaysInTheStrip)
     // While the fade amount is 0 nothing is magnified, even under the pointer.
     auto panel = fullPanel();
     panel.hover = { Spot::backTab, -1, 1 };
-    const auto g = painted (panel);
+    const auto g = recorded (panel);
     EXPECT_EQ (magnets (g).size(), 6u);
     for (const auto& m : magnets (g))
         EXPECT_LT (m.area.w, 6.0f);
@@ -130,19 +128,19 @@ TEST_F (PanelPaint, TheTabUnderThePointerIsDrawnOnlyMagnifiedAndStaysInTheStrip)
 TEST_F (PanelPaint, TheLayoutLabelNamesTheHoveredOrSelectedBox)
 {
     Panel none;
-    auto g = painted (none);
+    auto g = recorded (none);
     EXPECT_EQ (g.findText ("4x10"), nullptr);
     EXPECT_TRUE (magnets (g).empty()) << "no back tabs without a selection";
     ASSERT_NE (g.findText ("CHOOSE A CABINET"), nullptr);
 
     none.hover = { Spot::tile, -1, vantor::cabinetIndex ("8x10-classic") };
-    g = painted (none);
+    g = recorded (none);
     ASSERT_NE (g.findText ("8x10"), nullptr);
     EXPECT_EQ (g.findText ("8x10")->colour, palette::dimText);
     EXPECT_TRUE (magnets (g).empty());
 
     auto selected = fullPanel ("4x10-classic");
-    g = painted (selected);
+    g = recorded (selected);
     ASSERT_NE (g.findText ("4x10"), nullptr);
     EXPECT_EQ (g.findText ("4x10")->colour, palette::text);
     // Level with the leftmost tile, at the top of the tallest column.
@@ -157,7 +155,7 @@ TEST_F (PanelPaint, HoveredAndSelectedTilesStandOutFromPlainOnes)
     auto panel = fullPanel ("4x10-classic");
     const int hovered = vantor::cabinetIndex ("8x8-round");
     panel.hover = { Spot::tile, -1, hovered };
-    const auto g = painted (panel);
+    const auto g = recorded (panel);
     for (const auto& tile : panel.tiles())
     {
         const auto outlines = g.inside (tile.area);
@@ -223,7 +221,7 @@ TEST_F (PanelPaint, APaintOfTheBandAloneLeavesOutTheUpperArea)
     EXPECT_NE (band.findText ("re20"), nullptr) << "the microphone preview";
     EXPECT_FALSE (band.all (Recorded::label).size() < 3u) << "the help box's lines";
 
-    const auto everything = painted (panel);
+    const auto everything = recorded (panel);
     EXPECT_NE (everything.findText ("MIC A"), nullptr);
     EXPECT_NE (everything.findText ("CLOSE"), nullptr);
     EXPECT_GT (everything.ops.size(), band.ops.size() + 100);
@@ -234,7 +232,7 @@ TEST_F (PanelPaint, TheMicrophonePreviewStandsBesideItsRow)
     auto panel = fullPanel();
     panel.rowHover = 1.0f;
     panel.hover = { Spot::modelRow, 0, 2 };
-    auto g = painted (panel);
+    auto g = recorded (panel);
     const auto* silhouette = previewIcon (g, "re20-solid");
     const auto* picture = previewIcon (g, "re20");
     ASSERT_NE (silhouette, nullptr);
@@ -248,7 +246,7 @@ TEST_F (PanelPaint, TheMicrophonePreviewStandsBesideItsRow)
     panel.rowHovered = { 1, 0 };
     panel.rowHover = 0.5f;
     panel.setup.micB.model = "md421";
-    g = painted (panel);
+    g = recorded (panel);
     const auto* faded = previewIcon (g, "md421");
     ASSERT_NE (faded, nullptr);
     EXPECT_EQ (faded->colour, paint::alphaTimes (palette::lilac, 0.5f));
@@ -259,7 +257,7 @@ TEST_F (PanelPaint, TheMicrophonePreviewStandsBesideItsRow)
     for (const auto& row : { Panel::ModelRowRef { 0, 7 }, Panel::ModelRowRef { 2, 0 } })
     {
         panel.rowHovered = row;
-        const auto ops = painted (panel).ops;
+        const auto ops = recorded (panel).ops;
         EXPECT_TRUE (std::none_of (ops.begin(), ops.end(), isPreview));
     }
 }
@@ -271,7 +269,7 @@ TEST_F (PanelPaint, TheHelpBoxFramesItsLinesAndItsBorderShowsWhetherItIsPinned)
     for (const bool pinned : { false, true })
     {
         panel.helpPinned = pinned;
-        const auto g = painted (panel);
+        const auto g = recorded (panel);
         const auto box = panel.helpBoxRect();
         const auto lines = panel.helpLines (panel.width - 74);
         const auto texts = g.inside ({ (float) box.x, (float) box.y, (float) box.w, (float) box.h });
@@ -349,31 +347,31 @@ TEST_F (PanelPaint, NumbersThatAreNotFiniteNeverReachTheDrawing)
     auto& s = panel.setup;
     for (auto* mic : { &s.micA, &s.micB })
     {
-        mic->x = nan;
-        mic->y = inf;
-        mic->distance = nan;
-        mic->angle = -inf;
-        mic->hornDb = nan;
+        mic->x = floatNan;
+        mic->y = floatInf;
+        mic->distance = floatNan;
+        mic->angle = -floatInf;
+        mic->hornDb = floatNan;
     }
-    s.blend = nan;
-    s.shift = inf;
+    s.blend = floatNan;
+    s.shift = floatInf;
     panel.focusMic = 1;
     panel.marksAlpha = 1.0f;
-    panel.marks = { { nan, 0.0f, -10.0f }, { 0.2f, inf, -10.0f }, { 0.2f, 0.1f, nan }, { 1e38f, 0.0f, 0.0f }, { 0.3f, 0.0f, -20.0f } };
-    panel.tabHover = nan;
-    panel.rowHover = nan;
+    panel.marks = { { floatNan, 0.0f, -10.0f }, { 0.2f, floatInf, -10.0f }, { 0.2f, 0.1f, floatNan }, { 1e38f, 0.0f, 0.0f }, { 0.3f, 0.0f, -20.0f } };
+    panel.tabHover = floatNan;
+    panel.rowHover = floatNan;
     panel.helpSpot = 0;
 
     for (const int drag : { Panel::dragNone, Panel::dragDistance })
     {
         panel.dragMode = drag;
-        panel.sliderTrack = { nan, 10.0f, 6.0f, 80.0f };
-        const auto g = painted (panel);
+        panel.sliderTrack = { floatNan, 10.0f, 6.0f, 80.0f };
+        const auto g = recorded (panel);
         EXPECT_TRUE (g.everyNumberFinite()) << "drag " << drag;
         EXPECT_EQ (g.depth, 0);
     }
     panel.dragMode = Panel::dragNone;
-    const auto g = painted (panel);
+    const auto g = recorded (panel);
     const auto markDiscs = std::count_if (g.ops.begin(), g.ops.end(), [] (const Recorded& op)
                                           { return op.kind == Recorded::fillEllipse && op.area.w == 12.0f; });
     EXPECT_EQ (markDiscs, 1) << "only the one finite mark";

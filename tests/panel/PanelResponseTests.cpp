@@ -17,8 +17,6 @@ using namespace testing_support;
 namespace palette = vantor::palette;
 
 constexpr std::uint32_t green = 0xff3fae6a, red = 0xffd5455a;
-constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-constexpr float inf = std::numeric_limits<float>::infinity();
 
 std::vector<float> curve (float level, std::size_t n = 240)
 {
@@ -144,7 +142,7 @@ TEST_F (PanelResponse, InteractionColumnsShowHowMuchBAddsOrCancels)
     const Case cases[] { { 10, 0.0f, 0 },          { 20, 3.0f, 0x393fae6a },  { 30, 6.0f, 0x733fae6a },
                          { 40, -6.0f, 0x73d5455a }, { 50, 40.0f, 0x733fae6a }, { 60, -100.0f, 0x73d5455a },
                          { 70, -1.5f, 0x1dd5455a } };
-    panel.interaction = curve (nan);
+    panel.interaction = curve (floatNan);
     for (const auto& c : cases)
         panel.interaction[c.i] = c.dB;
     panel.interaction[0] = panel.interaction[239] = 6.0f;
@@ -249,13 +247,13 @@ TEST_F (PanelResponse, PointsThatAreNotFiniteAreLeftOut)
 {
     auto panel = bandPanel();
     for (auto* v : { &panel.response, &panel.reference, &panel.notch, &panel.interaction })
-        (*v)[50] = nan, (*v)[100] = inf, (*v)[150] = -inf;
+        (*v)[50] = floatNan, (*v)[100] = floatInf, (*v)[150] = -floatInf;
     for (auto* v : { &panel.outputSpectrum, &panel.inputSpectrum })
-        (*v)[50] = nan, (*v)[200] = -inf, (*v)[300] = inf;
-    panel.bandHover = nan;
-    panel.setup.eq.bells[1] = { nan, inf, -inf };
-    panel.setup.eq.highPassHz = nan;
-    panel.setup.eq.lowPassHz = inf;
+        (*v)[50] = floatNan, (*v)[200] = -floatInf, (*v)[300] = floatInf;
+    panel.bandHover = floatNan;
+    panel.setup.eq.bells[1] = { floatNan, floatInf, -floatInf };
+    panel.setup.eq.highPassHz = floatNan;
+    panel.setup.eq.lowPassHz = floatInf;
     panel.hover = { vantor::Spot::bell, -1, 1 };
 
     const auto band = paintBand (panel);
@@ -351,7 +349,7 @@ TEST_F (PanelResponse, WatermarkFollowsTheEasedBandHover)
 {
     auto panel = bandPanel();
     const std::pair<float, std::uint32_t> cases[] { { 0.0f, 28 }, { 0.5f, 42 }, { 1.0f, 56 },
-                                                     { 2.0f, 56 }, { -1.0f, 28 }, { nan, 28 } };
+                                                     { 2.0f, 56 }, { -1.0f, 28 }, { floatNan, 28 } };
     for (const auto& [hover, alpha] : cases)
     {
         panel.bandHover = hover;

@@ -4,6 +4,8 @@
 #include "panel/MicIcons.h"
 #include "panel/Palette.h"
 #include "panel/SvgGraphics.h"
+
+#include "panel/MicModels.h"
 #include "panel/SvgNumber.h"
 #include "support/ProjectPaths.h"
 
@@ -18,7 +20,6 @@ namespace
 using namespace testing_support;
 namespace ui = vantor::ui;
 
-const char* const models[] { "md421", "sm57", "re20", "d112", "u87", "u47", "ribbon", "e906" };
 
 // A microphone picture as the screenshot mode writes it: recoloured, with a size.
 std::string asScreenshotWritesIt (std::string svg)
@@ -91,7 +92,7 @@ TEST (SvgEcosystem, EverySvgWeWriteParsesAndRenders)
     ASSERT_TRUE (folder.createDirectory());
 
     std::vector<std::pair<juce::File, juce::Rectangle<int>>> documents; // file, expected size of the picture
-    for (const char* model : models)
+    for (const char* model : testing_support::micModels)
     {
         documents.push_back ({ write (folder, juce::String ("mic-") + model + ".svg", asScreenshotWritesIt (vantor::iconSvg (model))), { 36, 96 } });
         documents.push_back ({ write (folder, juce::String (model) + "-solid.svg", vantor::iconSvg (std::string (model) + "-solid")), { 36, 96 } });

@@ -22,15 +22,15 @@ using namespace vantor;
 
 namespace
 {
-struct Preset
+struct PresetFile
 {
     std::string fileName;
     std::string text;
 };
 
-std::vector<Preset> builtInPresets()
+std::vector<PresetFile> presetFiles()
 {
-    std::vector<Preset> presets;
+    std::vector<PresetFile> presets;
     for (int i = 0; i < CabData::namedResourceListSize; ++i)
     {
         const std::string file = CabData::originalFilenames[i];
@@ -73,7 +73,7 @@ TEST (BuiltInPresetFiles, MatchTheirGeneratingScript)
 TEST (BuiltInPresets, EachReadsValidatesAndWritesBackItsOwnText)
 {
     const CatalogueScope scope (nullptr);
-    const auto presets = builtInPresets();
+    const auto presets = presetFiles();
     ASSERT_EQ (presets.size(), 40u);
     int withoutShift = 0;
     for (const auto& p : presets)
@@ -157,7 +157,7 @@ TEST (BuiltInPresets, StandardTomlParserReadsTheSameValues)
     };
     std::vector<Text> texts;
     texts.push_back ({ "Default", stateToToml (defaultState()) });
-    for (const auto& p : builtInPresets())
+    for (const auto& p : presetFiles())
         texts.push_back ({ p.fileName, p.text });
 
     const auto folder = std::filesystem::temp_directory_path() / ("loftwright-tomllib-" + std::to_string (::getpid()));

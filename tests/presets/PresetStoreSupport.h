@@ -5,6 +5,7 @@
 #include "presets/PresetStore.h"
 #include "presets/PresetText.h"
 
+#include "support/JuceFiles.h"
 #include "support/TempFolders.h"
 
 #include <filesystem>
@@ -17,6 +18,7 @@ namespace preset_testing
 {
 namespace fs = std::filesystem;
 using quorvane::appkit::presetmenu::Step;
+using testing_support::pathOf;
 
 struct FakeHost : vantor::app::PresetHost
 {
@@ -67,11 +69,6 @@ struct FakeDialogs : vantor::app::PresetDialogs
         done (result, typed);
     }
 };
-
-inline fs::path pathOf (const juce::File& f)
-{
-    return fs::path (f.getFullPathName().toStdString());
-}
 
 inline juce::String utf8 (const std::string& s)
 {

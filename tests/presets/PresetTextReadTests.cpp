@@ -1,5 +1,7 @@
 #include "presets/PresetText.h"
 
+#include "StateText.h"
+
 #include "support/CommaLocale.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +13,10 @@
 
 
 using namespace vantor;
+using preset_testing::read;
 
 namespace
 {
-std::optional<State> read (const std::string& text)
-{
-    return stateFromToml (text.data(), text.size());
-}
-
 const std::string head = "vantor = 1\nbox = \"4x10-classic\"\n";
 
 State withBox (const char* box)

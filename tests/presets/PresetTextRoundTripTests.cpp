@@ -4,6 +4,8 @@
 
 #include "presets/PresetText.h"
 
+#include "StateText.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,14 +14,10 @@
 #include <vector>
 
 using namespace vantor;
+using preset_testing::read;
 
 namespace
 {
-std::optional<State> read (const std::string& text)
-{
-    return stateFromToml (text.data(), text.size());
-}
-
 // Draws whole numbers and grid values; xorshift, so every run sees the same States.
 struct Draw
 {

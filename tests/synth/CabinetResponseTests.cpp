@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,7 +27,6 @@ using namespace vantor::synth;
 namespace
 {
 constexpr unsigned long transform = 16384; // the size of the application's final renders
-constexpr double pi = 3.14159265358979323846;
 
 // The four boxes whose sections are kept as they were measured.
 const std::set<std::string> measuredBoxes { "1x12-round", "2x10-classic-tall", "4x10-classic", "8x10-classic" };
@@ -146,9 +146,9 @@ double qb3TuningRatio (double alpha, double ql)
 double portLengthM (const Cab& cab, double& diameter)
 {
     const double portShareOfConeArea = 0.15;
-    const double area = portShareOfConeArea * cab.chamberDrivers * pi * cab.effectiveRadiusM * cab.effectiveRadiusM;
-    diameter = 2.0 * std::sqrt (area / pi);
-    const double omega = 2.0 * pi * cab.fbHz;
+    const double area = portShareOfConeArea * cab.chamberDrivers * std::numbers::pi * cab.effectiveRadiusM * cab.effectiveRadiusM;
+    diameter = 2.0 * std::sqrt (area / std::numbers::pi);
+    const double omega = 2.0 * std::numbers::pi * cab.fbHz;
     return 343.0 * 343.0 * area / (omega * omega * cab.chamberVolumeL / 1000.0) - 0.732 * diameter;
 }
 

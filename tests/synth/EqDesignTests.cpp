@@ -12,14 +12,12 @@ using namespace vantor::synth;
 
 namespace
 {
-constexpr double pi = std::numbers::pi;
-
 // Q of a normalised second-order cookbook section designed at frequency, read back
 // from its poles: a2 = (1 - α) / (1 + α) and α = sin(w0) / (2Q).
 double sectionQ (const Biquad& s, double frequency, double rate)
 {
     const double alpha = (1.0 - s.a2) / (1.0 + s.a2);
-    return std::sin (2.0 * pi * frequency / rate) / (2.0 * alpha);
+    return std::sin (2.0 * std::numbers::pi * frequency / rate) / (2.0 * alpha);
 }
 
 EqBlock onEq()
@@ -33,7 +31,7 @@ EqBlock onEq()
 // frequency axis is tan(πf/fs).
 double butterworthDb (bool highPass, int order, double f, double fc)
 {
-    const double ratio = std::tan (pi * f / 48000.0) / std::tan (pi * fc / 48000.0);
+    const double ratio = std::tan (std::numbers::pi * f / 48000.0) / std::tan (std::numbers::pi * fc / 48000.0);
     const double r = highPass ? 1.0 / ratio : ratio;
     return -10.0 * std::log10 (1.0 + std::pow (r, 2.0 * order));
 }

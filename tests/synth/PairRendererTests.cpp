@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cmath>
 #include <complex>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -24,14 +25,6 @@ using vantor::State;
 namespace
 {
 constexpr double fs = 48000.0;
-constexpr double pi = 3.14159265358979323846;
-
-struct StopGuard
-{
-    const std::atomic<std::uint8_t>* previous;
-    explicit StopGuard (const std::atomic<std::uint8_t>& flag) : previous (stopFlag) { stopFlag = &flag; }
-    ~StopGuard() { stopFlag = previous; }
-};
 
 float peakOf (const std::vector<float>& v)
 {
@@ -247,7 +240,7 @@ TEST (IrEnergy, CountsBins500HzTo2kHzOfTheFirstNPoints)
     auto cosineAt = [n] (double bin, std::size_t length) {
         std::vector<double> v (length);
         for (std::size_t i = 0; i < length; ++i)
-            v[i] = std::cos (2.0 * pi * bin * static_cast<double> (i) / static_cast<double> (n));
+            v[i] = std::cos (2.0 * std::numbers::pi * bin * static_cast<double> (i) / static_cast<double> (n));
         return v;
     };
     // Bins 170 to 682 at 16384 points and 48 kHz; a whole cosine puts N/2 in its bin.
@@ -287,7 +280,7 @@ TEST (WeightedPower, MatchesTheWeightedSumOfADirectTransform)
         {
             std::complex<double> sum = 0.0;
             for (std::size_t i = 0; i < length; ++i)
-                sum += static_cast<double> (v[i]) * std::polar (1.0, -2.0 * pi * static_cast<double> (k * i) / static_cast<double> (m));
+                sum += static_cast<double> (v[i]) * std::polar (1.0, -2.0 * std::numbers::pi * static_cast<double> (k * i) / static_cast<double> (m));
             const double w = 1.0 / (1.0 + std::pow (static_cast<double> (k) * fs / static_cast<double> (m) / 2000.0, 2.0));
             power += w * std::norm (sum);
             weights += w;
@@ -518,7 +511,7 @@ TEST (PairRendererThreaded, ParallelRendersMatchOneThreadAndStopWithTheCaller)
     s.eq = bell1k (12.0);
     const std::atomic<std::uint8_t> closing { 1 };
     {
-        StopGuard guard (closing);
+        StopScope guard (&closing);
         const MixedIrs stopped = mixState (renderer, s, n);
         EXPECT_EQ (peakOf (stopped.b), 0.0f);
         EXPECT_EQ (stopped.levels, (std::array<float, 3> { 1.0f, 1.0f, 1.0f }));

@@ -25,13 +25,6 @@ using vantor::State;
 
 namespace
 {
-struct StopGuard
-{
-    const std::atomic<std::uint8_t>* previous;
-    explicit StopGuard (const std::atomic<std::uint8_t>& flag) : previous (stopFlag) { stopFlag = &flag; }
-    ~StopGuard() { stopFlag = previous; }
-};
-
 std::vector<CandidateScore> scored (std::initializer_list<double> values)
 {
     std::vector<CandidateScore> s;
@@ -315,7 +308,7 @@ TEST (EvaluateCandidatesThreaded, StopDeadlineAndFailureLeaveCandidatesUnscored)
     // The closing flag reaches every thread.
     const std::atomic<std::uint8_t> closing { 1 };
     {
-        StopGuard guard (closing);
+        StopScope guard (&closing);
         const auto stopped = evaluateCandidates (counting, {}, candidates, std::nullopt, 4);
         EXPECT_EQ (calls.load(), 0);
         EXPECT_EQ (stopped.front().score, -1e30);

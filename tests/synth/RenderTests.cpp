@@ -2,6 +2,7 @@
 
 #include "synth/Render.h"
 #include "synth/RenderContext.h"
+#include "synth/StopFlag.h"
 #include "support/FinishesWithin.h"
 
 #include <gtest/gtest.h>
@@ -27,14 +28,6 @@ void addRoom (Cab& cab)
     cab.roomLengthM = 5.0;
     cab.roomHeightM = 2.6;
 }
-
-// Points the calling thread's stop flag at `flag` for the life of the guard.
-struct StopGuard
-{
-    const std::atomic<std::uint8_t>* previous;
-    explicit StopGuard (const std::atomic<std::uint8_t>& flag) : previous (stopFlag) { stopFlag = &flag; }
-    ~StopGuard() { stopFlag = previous; }
-};
 }
 
 TEST (Render, CabWithoutDriversGivesExactlyNZeros)
@@ -224,7 +217,7 @@ TEST (Render, LengthsBeyondTheModelAreCutToItsLongestOrRefused)
 {
     // Only the lengths matter here: the stop flag skips the bins.
     const std::atomic<std::uint8_t> closing { 1 };
-    StopGuard guard (closing);
+    StopScope guard (&closing);
     Cab cab = oneDriverCab();
     addRoom (cab);
     for (double length : { 1e9, 1e30 })
@@ -264,7 +257,7 @@ TEST (RenderThreaded, StopKeepsTheLengthAndSkipsTheBins)
     const std::atomic<std::uint8_t> closing { 1 };
     std::vector<double> ir;
     {
-        StopGuard guard (closing);
+        StopScope guard (&closing);
         ir = render (cab, 16384, 0);
     }
     ASSERT_EQ (ir.size(), 4800u);
@@ -272,7 +265,7 @@ TEST (RenderThreaded, StopKeepsTheLengthAndSkipsTheBins)
         ASSERT_EQ (v, 0.0);
 
     const std::atomic<std::uint8_t> open { 0 };
-    StopGuard guard (open);
+    StopScope guard (&open);
     EXPECT_EQ (render (cab, 8192, 0), render (cab, 8192, 1));
 }
 
@@ -308,7 +301,7 @@ TEST (RenderThreaded, ForEachBinStopsAtTheFlag)
 {
     std::atomic<std::uint8_t> closing { 1 };
     std::atomic<int> calls { 0 };
-    StopGuard guard (closing);
+    StopScope guard (&closing);
     forEachBin (10001, [&] (unsigned long) { calls.fetch_add (1); }, 0);
     EXPECT_EQ (calls.load(), 0);
 

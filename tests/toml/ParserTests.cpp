@@ -28,13 +28,13 @@ void expectError (const ErrorCase& c)
 {
     const auto r = parse (c.text);
     const ParseResult expected (ParseError { c.code, static_cast<std::uint32_t> (c.line), static_cast<std::uint32_t> (c.column) });
-    EXPECT_EQ (describe (r), describe (expected)) << testing::PrintToString (c.text);
+    EXPECT_EQ (describe (r), describe (expected)) << ::testing::PrintToString (c.text);
 }
 
 Table parsed (const std::string& text)
 {
     auto r = parse (text);
-    EXPECT_TRUE (r.ok()) << testing::PrintToString (text) << " " << describe (r);
+    EXPECT_TRUE (r.ok()) << ::testing::PrintToString (text) << " " << describe (r);
     return r.ok() ? std::move (r).document() : Table {};
 }
 

@@ -234,5 +234,5 @@ TEST (TomlUtf8, WellFormedRule)
         { std::string ("a\0b", 3), true },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (isWellFormedUtf8 (c.text), c.ok) << testing::PrintToString (c.text);
+        EXPECT_EQ (isWellFormedUtf8 (c.text), c.ok) << ::testing::PrintToString (c.text);
 }

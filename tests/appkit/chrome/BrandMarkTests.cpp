@@ -14,7 +14,7 @@ using namespace quorvane::appkit::chrome;
 
 namespace
 {
-constexpr ProductIdentity identity { .maker = "Tallowmere", .product = "Bass Loftwright",
+constexpr ProductIdentity brandIdentity { .maker = "Tallowmere", .product = "Bass Loftwright",
                                      .page = "https://maker.example/quorvane/bass-loftwright" };
 
 juce::MouseEvent mouseAt (BrandMark& mark, juce::Point<float> position)
@@ -52,7 +52,7 @@ TEST_F (BrandMarkTest, ShowsApostrophesTypographicallyButLeavesThePageAlone)
 
 TEST_F (BrandMarkTest, MeasuresItsLinesAndTheFontsExtents)
 {
-    const BrandMark mark (identity);
+    const BrandMark mark (brandIdentity);
     EXPECT_GT (mark.nameRun.width, 0.0f);
     EXPECT_GT (mark.productRun.width, mark.nameRun.width);
     EXPECT_GT (mark.nameRun.ascent, 50.0f);
@@ -70,7 +70,7 @@ TEST_F (BrandMarkTest, MeasuresItsLinesAndTheFontsExtents)
 
 TEST_F (BrandMarkTest, NoRoomAtElevenPixelsOrLess)
 {
-    BrandMark mark (identity);
+    BrandMark mark (brandIdentity);
     mark.setSize (200, 11);
     for (const int height : { -3, 0, 5, 11 })
     {
@@ -98,7 +98,7 @@ TEST_F (BrandMarkTest, UnusableMeasurementsGiveNoGeometry)
     };
     for (std::size_t i = 0; i < breakages.size(); ++i)
     {
-        BrandMark mark (identity);
+        BrandMark mark (brandIdentity);
         ASSERT_TRUE (mark.geometryFor (40).has_value());
         breakages[i] (mark);
         EXPECT_FALSE (mark.geometryFor (40).has_value()) << i;
@@ -108,7 +108,7 @@ TEST_F (BrandMarkTest, UnusableMeasurementsGiveNoGeometry)
 
 TEST_F (BrandMarkTest, LayoutFollowsFromTheHeightAndInset)
 {
-    BrandMark mark (identity);
+    BrandMark mark (brandIdentity);
     const auto geo = mark.geometryFor (40);
     ASSERT_TRUE (geo);
     EXPECT_EQ (geo->logo, juce::Rectangle<float> (47, 5, 29, 29));
@@ -165,7 +165,7 @@ TEST_F (BrandMarkTest, BothLinesFitBesideTheLogoWhateverTheirLengths)
 TEST_F (BrandMarkTest, PaintsLogoWordmarkAndIcon)
 {
     std::vector<bool> iconCalls;
-    BrandMark mark (identity, [&iconCalls] (juce::Graphics& g, juce::Rectangle<float> area, bool hovered) {
+    BrandMark mark (brandIdentity, [&iconCalls] (juce::Graphics& g, juce::Rectangle<float> area, bool hovered) {
         iconCalls.push_back (hovered);
         g.setColour (juce::Colours::red);
         g.fillEllipse (area);
@@ -201,7 +201,7 @@ TEST_F (BrandMarkTest, PaintsLogoWordmarkAndIcon)
 
 TEST_F (BrandMarkTest, HoverBrightensOrUsesTheHoverColours)
 {
-    BrandMark mark (identity);
+    BrandMark mark (brandIdentity);
     mark.nameColour = juce::Colour (0xff406080);
     mark.productColour = juce::Colour (0xff604020);
     mark.setSize (mark.preferredWidth (120), 120);
@@ -229,7 +229,7 @@ TEST_F (BrandMarkTest, HoverBrightensOrUsesTheHoverColours)
 
 TEST_F (BrandMarkTest, OpensThePageOnlyOnAReleaseInside)
 {
-    BrandMark mark (identity);
+    BrandMark mark (brandIdentity);
     mark.setSize (200, 40);
     std::vector<juce::String> opened;
     mark.openPage = [&opened] (const juce::URL& page) { opened.push_back (page.toString (true)); };
@@ -252,7 +252,7 @@ TEST_F (BrandMarkTest, ByDefaultOpensOnlyHttpsPagesThroughTheLinkOpener)
         return true;
     });
 
-    BrandMark secure (identity);
+    BrandMark secure (brandIdentity);
     secure.setSize (200, 40);
     secure.mouseUp (mouseAt (secure, { 100, 20 }));
 

@@ -14,12 +14,10 @@
 
 using namespace quorvane::appkit;
 using namespace quorvane::appkit::chrome;
+using chrome_testing::headerIdentity;
 
 namespace
 {
-constexpr ProductIdentity identity { .maker = "Tallowmere", .product = "Loftwright",
-                                     .page = "https://maker.example/quorvane/bass-loftwright" };
-
 // The application's colours.
 ChromeTheme applicationTheme()
 {
@@ -102,7 +100,7 @@ TEST_F (ChromeStrip, PaintsEveryWidgetInItsStates)
     // The assembled bar, wide and narrow, as the application fills it.
     for (const auto width : { 960, 560 })
     {
-        ProductHeader header (theme, identity);
+        ProductHeader header (theme, headerIdentity);
         Word bass ("Bass", theme.highlight);
         Word version ("v1.4.2", theme.dimText);
         IconButton full (8), gear (4);
@@ -150,7 +148,7 @@ TEST_F (ChromeStrip, PaintsEveryWidgetInItsStates)
 
     for (const auto forward : { false, true })
     {
-        detail::HistoryArrowButton arrow (theme, forward);
+        quorvane::appkit::chrome::detail::HistoryArrowButton arrow (theme, forward);
         arrow.setSize (22, 24);
         for (const auto state : { juce::Button::buttonNormal, juce::Button::buttonOver, juce::Button::buttonDown })
             strip.addButton (arrow, state, 3.0f);

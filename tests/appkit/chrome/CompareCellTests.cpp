@@ -283,8 +283,8 @@ TEST_F (CompareCellTest, RegisterPaintsEachStateDifferently)
 
 TEST_F (CompareCellTest, ArrowsMirrorForUndoAndDimWhenDisabled)
 {
-    detail::HistoryArrowButton redo (ChromeTheme {}, true);
-    detail::HistoryArrowButton undo (ChromeTheme {}, false);
+    quorvane::appkit::chrome::detail::HistoryArrowButton redo (ChromeTheme {}, true);
+    quorvane::appkit::chrome::detail::HistoryArrowButton undo (ChromeTheme {}, false);
     redo.setSize (22, 24);
     undo.setSize (22, 24);
 
@@ -307,7 +307,7 @@ TEST_F (CompareCellTest, ArrowsMirrorForUndoAndDimWhenDisabled)
     // resting arrow whose resting colour is that.
     ChromeTheme faded;
     faded.dimText = faded.text.withMultipliedAlpha (0.35f);
-    detail::HistoryArrowButton fadedRedo (faded, true);
+    quorvane::appkit::chrome::detail::HistoryArrowButton fadedRedo (faded, true);
     fadedRedo.setSize (22, 24);
     redo.setEnabled (false);
     EXPECT_TRUE (chrome_testing::sameImage (paintedAs (redo, juce::Button::buttonOver), snapshot (fadedRedo)));

@@ -9,12 +9,10 @@
 
 using namespace quorvane::appkit;
 using namespace quorvane::appkit::chrome;
+using chrome_testing::headerIdentity;
 
 namespace
 {
-constexpr ProductIdentity identity { .maker = "Tallowmere", .product = "Loftwright",
-                                     .page = "https://maker.example/quorvane/bass-loftwright" };
-
 class ProductHeaderTest : public ::testing::Test
 {
 protected:
@@ -38,7 +36,7 @@ protected:
 
     juce::ScopedJuceInitialiser_GUI gui;
     ChromeTheme theme;
-    ProductHeader header { theme, identity };
+    ProductHeader header { theme, headerIdentity };
     juce::Component word, stamp, gear;
 };
 }
@@ -47,7 +45,7 @@ TEST_F (ProductHeaderTest, HandsEveryPieceTheResolvedTheme)
 {
     theme.tracking = 0.5f;
     theme.accent = juce::Colours::red;
-    ProductHeader bar (theme, identity);
+    ProductHeader bar (theme, headerIdentity);
     theme.accent = juce::Colours::green; // later changes reach no piece
     EXPECT_EQ (bar.theme.typeface, sharedTypeface());
     EXPECT_FLOAT_EQ (bar.theme.tracking, 0.06f);

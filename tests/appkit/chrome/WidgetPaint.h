@@ -1,12 +1,19 @@
 #pragma once
 
-// Painting chrome widgets into images in tests and reading the result.
+// Painting chrome widgets into images in tests and reading the result, and the
+// product that the headers and strips under test show.
+#include "appkit/ProductIdentity.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdlib>
 
 namespace chrome_testing
 {
+inline constexpr quorvane::appkit::ProductIdentity headerIdentity {
+    .maker = "Tallowmere", .product = "Loftwright", .page = "https://maker.example/quorvane/bass-loftwright"
+};
+
 inline juce::Image snapshot (juce::Component& component)
 {
     return component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
