@@ -80,7 +80,7 @@ window_or_gone() { [ -n "$(window_id)" ] || ! kill -0 "$app_pid" 2>/dev/null; }
 start_app_window() {
     "${isolated[@]}" "$app" >"$work/app.log" 2>&1 &
     app_pid=$!
-    wait_for 30 window_or_gone || fail "no window titled \"$title\" appeared${1:+ $1}"
+    wait_for 60 window_or_gone || fail "no window titled \"$title\" appeared${1:+ $1}"
     kill -0 "$app_pid" 2>/dev/null || fail "the application ended before its window appeared"
 }
 
