@@ -25,20 +25,27 @@ dialog_active() {
     id="$(dialog_id "$1")"
     [ -n "$id" ] && [ "$(active_window)" = "$(hex "$id")" ]
 }
-dialog_gone() { [ -z "$(dialog_id "$1")" ]; }
+dialog_shown() { [ -n "$(dialog_id "$1")" ]; }
+dialog_gone() { ! dialog_shown "$1"; }
 found() { [ -n "$(find "$HOME" -name "$1" -size +0 2>/dev/null)" ]; }
 shot() { [ -z "${LOFTWRIGHT_SCREENSHOTS:-}" ] || { mkdir -p "$LOFTWRIGHT_SCREENSHOTS"; bounded import -window root "$LOFTWRIGHT_SCREENSHOTS/$1"; }; }
 
+# The dialog of that title no longer has the keyboard: it took the key that closes it
+# or hands it on.
+dialog_left() { ! dialog_active "$1"; }
+
 # "Save as...": the preset name in the header opens the presets menu; the item is
 # the third from the menu's bottom (the Default preset has no user preset around it).
-# A slow build may let the menu miss the first click, so the caller retries the step.
-save_as() {
+# A click on the item that a slow build did not take leaves the menu open and shows
+# no dialog: the menu is closed, and the step taken again.
+choose_save_as() {
     local menu menu_height
+    no_menu || key_until Escape no_menu || return 1
     click_until 660 17 has_menu || return 1
     menu="$(bounded xdotool search --onlyvisible --name '^menu$' | head -n1)"
     menu_height="$(bounded xwininfo -id "$menu" | awk '/Height:/ { print $2 }')"
     bounded xdotool mousemove --window "$menu" 46 $((menu_height - 47))
     sleep 0.5
     bounded xdotool click 1
-    wait_for 20 dialog_active "Save preset"
 }
+save_as() { send_until 10 dialog_shown "Save preset" -- choose_save_as && wait_for 20 dialog_active "Save preset"; }

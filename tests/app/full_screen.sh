@@ -27,16 +27,6 @@ shown_window() {
     [ -n "$wid" ] && [ "$(geometry | cut -d' ' -f3-)" = "960 530" ]
 }
 is_full_screen() { [ "$(geometry)" = "0 0 2400 1500" ] && [ "$(frame)" = "0, 0, 0, 0" ] && state | grep -q _NET_WM_STATE_FULLSCREEN; }
-# Clicks at a point of the window until the condition holds, at most three times: a
-# slow (sanitizer) build may not be ready for the first click yet.
-click_until() {
-    for _ in 1 2 3; do
-        sleep 1
-        xdotool mousemove --window "$wid" "$1" "$2" click 1
-        if wait_for 15 "$3"; then return 0; fi
-    done
-    return 1
-}
 is_framed() { [ "$(geometry | cut -d' ' -f3-)" = "960 530" ] && [ "$(frame)" != "0, 0, 0, 0" ] && ! state | grep -q _NET_WM_STATE_FULLSCREEN; }
 
 "${isolated[@]}" "$app" >"$work/app.log" 2>&1 &

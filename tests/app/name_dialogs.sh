@@ -24,19 +24,20 @@ count() { find "$HOME" -name "$1" | wc -l; }
 app_pid=$!
 wait_for 60 shown_window || fail "no window titled \"$title\" appeared"
 
-save_as || save_as || save_as || fail "the \"Save preset\" dialog did not become the active window"
+save_as || fail "the \"Save preset\" dialog did not become the active window"
 bounded xdotool type --delay 20 "Typed Cab"
 shot "save-preset-typed.png"
-bounded xdotool key Return
-wait_for 30 found "Typed Cab.toml" || fail "no preset file under the typed name: $(find "$HOME/Documents" -name '*.toml')"
+key_until Return dialog_left "Save preset" && wait_for 30 found "Typed Cab.toml" \
+    || fail "no preset file under the typed name: $(find "$HOME/Documents" -name '*.toml')"
 [ "$(count '*.toml')" -eq 1 ] || fail "a preset was also saved under another name: $(find "$HOME/Documents" -name '*.toml')"
 
 # DOWNLOAD IR in the panel's lower band opens the save dialog in ~/Downloads.
-click_until 830 315 dialog_active "Download IR" || fail "the \"Download IR\" dialog did not become the active window"
+click_until 830 315 dialog_shown "Download IR" && wait_for 20 dialog_active "Download IR" \
+    || fail "the \"Download IR\" dialog did not become the active window"
 bounded xdotool type --delay 20 "Typed IR"
 shot "download-typed.png"
-bounded xdotool key Return
-wait_for 60 found "Typed IR.wav" || fail "no IR file under the typed name: $(find "$HOME/Downloads" -type f)"
+key_until Return dialog_left "Download IR" && wait_for 60 found "Typed IR.wav" \
+    || fail "no IR file under the typed name: $(find "$HOME/Downloads" -type f)"
 [ "$(count '*.wav')" -eq 1 ] || fail "an IR was also saved under another name: $(find "$HOME/Downloads" -type f)"
 
 echo "name dialogs: the typed names were used"

@@ -53,30 +53,30 @@ app_pid=$!
 wait_for 60 shown_window || fail "no window titled \"$title\" appeared"
 [ -z "$(bounded xprop -id "$wid" WM_TRANSIENT_FOR | grep 'window id')" ] || fail "the main window names an owner"
 
-save_as || save_as || save_as || fail "the \"Save preset\" dialog did not become the active window"
+save_as || fail "the \"Save preset\" dialog did not become the active window"
 check_owned "Save preset"
 bounded xdotool type --delay 20 "Kept Cab"
-bounded xdotool key Return
-wait_for 30 found "Kept Cab.toml" || fail "the keys typed after the click did not reach \"Save preset\""
+key_until Return dialog_left "Save preset" && wait_for 30 found "Kept Cab.toml" \
+    || fail "the keys typed after the click did not reach \"Save preset\""
 
 # DOWNLOAD IR in the panel's lower band; Escape after typing a name closes it unsaved.
-click_until 830 315 dialog_active "Download IR" || fail "the \"Download IR\" dialog did not become the active window"
+click_until 830 315 dialog_shown "Download IR" && wait_for 20 dialog_active "Download IR" \
+    || fail "the \"Download IR\" dialog did not become the active window"
 check_owned "Download IR"
 bounded xdotool type --delay 20 "Never"
-bounded xdotool key Escape
-wait_for 20 dialog_gone "Download IR" || fail "Escape did not close the \"Download IR\" dialog"
+key_until Escape dialog_gone "Download IR" || fail "Escape did not close the \"Download IR\" dialog"
 sleep 1
 [ -z "$(find "$HOME" -name '*.wav')" ] || fail "a cancelled download wrote $(find "$HOME" -name '*.wav')"
 
 # The same dialog given the name of an existing file asks before replacing it.
 printf 'kept' >"$HOME/Downloads/Existing.wav"
-click_until 830 315 dialog_active "Download IR" || fail "the \"Download IR\" dialog did not open again"
+click_until 830 315 dialog_shown "Download IR" && wait_for 20 dialog_active "Download IR" \
+    || fail "the \"Download IR\" dialog did not open again"
 bounded xdotool type --delay 20 "Existing"
-bounded xdotool key Return
-wait_for 30 dialog_active "Replace file?" || fail "no \"Replace file?\" alert became the active window"
+key_until Return dialog_left "Download IR" && wait_for 30 dialog_active "Replace file?" \
+    || fail "no \"Replace file?\" alert became the active window"
 check_owned "Replace file?"
-bounded xdotool key Escape
-wait_for 20 dialog_gone "Replace file?" || fail "Escape did not close the \"Replace file?\" alert"
+key_until Escape dialog_gone "Replace file?" || fail "Escape did not close the \"Replace file?\" alert"
 sleep 1
 [ "$(cat "$HOME/Downloads/Existing.wav")" = "kept" ] || fail "the existing file was replaced"
 [ "$(find "$HOME" -name '*.wav' | wc -l)" -eq 1 ] || fail "a refused replacement wrote $(find "$HOME" -name '*.wav')"

@@ -119,17 +119,14 @@ fi
 # everywhere, the newly exposed right and bottom included, without the pointer moving.
 # On a loaded machine the menu may not have the keyboard yet when the keys come: then
 # the menu is closed and the step taken again.
-no_menu() { ! has_menu; }
 zoomed() { [ "$(size_of "$wid" | cut -d' ' -f1)" = 1201 ]; }
-for attempt in 1 2 3; do
+zoom_from_menu() {
+    no_menu || key_until Escape no_menu || fail "the settings menu did not close"
     click_until 943 17 has_menu || fail "the settings menu did not open"
     sleep 0.3
     bounded xdotool key Down Down Down Return
-    wait_for 10 zoomed && break
-    [ "$attempt" != 3 ] || fail "the zoom of 125 % did not size the window: $(size_of "$wid")"
-    ! has_menu || bounded xdotool key Escape
-    wait_for 5 no_menu || fail "the settings menu did not close"
-done
+}
+send_until 10 zoomed -- zoom_from_menu || fail "the zoom of 125 % did not size the window: $(size_of "$wid")"
 sleep 0.3
 bounded import -silent -window "$wid" "$work/zoom.png"
 is_drawn "$(spread "$work/zoom.png" "240x663+961+0")" || fail "the right of the zoomed window was not drawn"
@@ -140,19 +137,18 @@ is_drawn "$(spread "$work/zoom.png" "961x132+0+531")" || fail "the bottom of the
 frame="$(bounded xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
 read -r left right top bottom <<<"$frame"
 bounded xdotool windowmove "$wid" 0 0
-bounded xdotool windowsize "$wid" 200 100
-wait_for 5 width_is_not "$wid" 960 || true
+read -r w h <<<"$(size_of "$wid")"
+send_until 5 width_is_not "$wid" "$w" -- bounded xdotool windowsize "$wid" 200 100 || true
 read -r w h <<<"$(size_of "$wid")"
 [ "$w" -ge $((576 - left - right)) ] && [ "$h" -ge $((318 - top - bottom)) ] || fail "shrunk below the limits: $w x $h"
-bounded xdotool windowsize "$wid" 3100 1950
-wait_for 5 width_is_not "$wid" "$w" || true
+send_until 5 width_is_not "$wid" "$w" -- bounded xdotool windowsize "$wid" 3100 1950 || true
 read -r w h <<<"$(size_of "$wid")"
 [ "$w" -le $((2880 - left - right)) ] && [ "$h" -le $((1654 - top - bottom)) ] || fail "grown beyond the limits: $w x $h"
 
 # A window relatively wider than the content: bars of background on either side,
 # the content centred between them at its own aspect.
-bounded xdotool windowsize "$wid" 1600 700
-wait_for 10 sh -c "timeout 5 xwininfo -id $wid | grep -q 'Width: 1600'" || fail "the window manager did not resize the window"
+send_until 5 sh -c "timeout 5 xwininfo -id $wid | grep -q 'Width: 1600'" -- bounded xdotool windowsize "$wid" 1600 700 \
+    || fail "the window manager did not resize the window"
 sleep 0.5
 wait_for 20 window_drawn || fail "the resized window was not drawn"
 bar=$(( (1600 - 960 * 700 / 530) / 2 ))

@@ -50,10 +50,13 @@ card_heard() { [ -s "$card/heard" ] && awk -v x="$(od -An -tf4 -N4 "$card/heard"
 start_app_window
 wid="$(window_id)"
 
-# PLAY, by its key, until the card is given the riff.
-bounded xdotool windowactivate --sync "$wid" || true
-bounded xdotool key --window "$wid" space
-wait_for 15 card_heard || fail "the card was given no riff after PLAY"
+# PLAY, by its key, until the card is given the riff: the application may not take
+# keys yet when its window first shows.
+press_play() {
+    bounded xdotool windowactivate --sync "$wid" || true
+    bounded xdotool key --window "$wid" space
+}
+send_until 5 card_heard -- press_play || fail "the card was given no riff after PLAY"
 
 touch "$card/stalled"
 sleep 3

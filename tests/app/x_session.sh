@@ -1,8 +1,9 @@
 # x_session.sh: sourced by the tests that run the built application on an X server of
 # their own. Failing with the application's last words, bounded waits, the server and
 # a window manager, a home of the test's own, the application started apart from any
-# other instance, and ending whatever was started. The sourcing script sets `work`
-# (its temporary folder) first; the application's output goes to "$work/app.log".
+# other instance, inputs sent again until their effect shows, and ending whatever was
+# started. The sourcing script sets `work` (its temporary folder) first; the
+# application's output goes to "$work/app.log".
 
 xvfb_pid=""
 wm_pid=""
@@ -79,30 +80,58 @@ window_or_gone() { [ -n "$(window_id)" ] || ! kill -0 "$app_pid" 2>/dev/null; }
 start_app_window() {
     "${isolated[@]}" "$app" >"$work/app.log" 2>&1 &
     app_pid=$!
-    wait_for 30 window_or_gone || fail "no window titled \"$title\" appeared${1:+ $1}"
+    wait_for 60 window_or_gone || fail "no window titled \"$title\" appeared${1:+ $1}"
     kill -0 "$app_pid" 2>/dev/null || fail "the application ended before its window appeared"
 }
 
-# A popup menu of the application is open.
+# A popup menu of the application is open, or none is.
 has_menu() { [ -n "$(bounded xdotool search --onlyvisible --name '^menu$')" ]; }
+no_menu() { ! has_menu; }
 
-# Moves to a point of the window $wid and clicks there until the condition holds, at
-# most three times: a slow build, or a loaded machine, may not take the first click yet.
-click_until() {
+# send_until <seconds> <condition...> -- <input...>: sends the input (a command: a
+# click, keys, a request to the window manager) and waits up to the seconds for the
+# condition, the input's effect; when it has not come, sends the input again, at most
+# three times in all: a slow build, or a loaded machine, may not take the first yet.
+# The input is only sent again while its effect is missing, so the condition must
+# hold as soon as the input was taken (a key that starts playing would stop it when
+# pressed twice). Fails when the input fails.
+send_until() {
+    local seconds="$1" condition=()
+    shift
+    while [ "$1" != -- ]; do condition+=("$1"); shift; done
+    shift
     for _ in 1 2 3; do
-        bounded xdotool mousemove --window "$wid" "$1" "$2"
-        sleep 0.3
-        bounded xdotool click 1
-        if wait_for 20 "${@:3}"; then return 0; fi
+        "$@" || return 1
+        if wait_for "$seconds" "${condition[@]}"; then return 0; fi
     done
     return 1
+}
+
+# Moves to a point of the window $wid and clicks there.
+click_at() {
+    bounded xdotool mousemove --window "$wid" "$1" "$2" || return 1
+    sleep 0.3
+    bounded xdotool click 1
+}
+# click_until <x> <y> <condition...>: clicks at that point of $wid until the condition holds.
+click_until() { send_until 10 "${@:3}" -- click_at "$1" "$2"; }
+# key_until <key> <condition...>: presses the key, where the keyboard goes, until the
+# condition holds.
+key_until() { send_until 10 "${@:2}" -- bounded xdotool key "$1"; }
+
+# The application's window no longer shows, or the application has ended.
+window_closed() { [ -z "$(window_id)" ] || ! kill -0 "$app_pid" 2>/dev/null; }
+# Asks the window manager to close the window titled $title; fails when it lists no
+# such window, unless the window has closed since the last time it was asked.
+ask_to_close() {
+    bounded wmctrl -c "$title" || window_closed || fail "the window manager could not close the window titled \"$title\""
 }
 
 # Closes the application's window by its title through the window manager; the
 # application must then end with 0, and without a sanitizer's report.
 close_by_title() {
-    bounded wmctrl -c "$title" || fail "the window manager could not close the window titled \"$title\""
-    wait_for 30 sh -c "! kill -0 $app_pid" || fail "the application did not quit after its window was closed"
+    send_until 10 window_closed -- ask_to_close && wait_for 30 sh -c "! kill -0 $app_pid" \
+        || fail "the application did not quit after its window was closed"
     local status=0
     wait "$app_pid" || status=$?
     app_pid=""
