@@ -89,15 +89,18 @@ DeviceRecovery::Change DeviceRecovery::watchRunning (double now)
     return Change::lost;
 }
 
-// Judged at every tick from the start of the current second, so that a spin is seen at
-// once; the allowance grows with the time since, so that ticks held up on a loaded
-// machine see no spin where there is none.
+// Only the framework's ALSA device spins: its thread writes again at once after an
+// underrun, while a JACK device is called back by its server. Judged at every tick
+// from the start of the current second, so that a spin is seen at once; the allowance
+// grows with the time since, so that ticks held up on a loaded machine see no spin
+// where there is none.
 bool DeviceRecovery::runsAway (juce::AudioIODevice& device, double now)
 {
     const double span = now - watch.secondStart;
     const double frames = double (watch.count - watch.secondStartCount) * device.getCurrentBufferSizeSamples();
     const double rate = device.getCurrentSampleRate();
-    const bool away = rate > 0.0 && frames > runawaySeconds * rate * std::max (span, 1.0);
+    const bool away = device.getTypeName() == "ALSA" && rate > 0.0
+                      && frames > runawaySeconds * rate * std::max (span, 1.0);
     if (span >= 1.0)
     {
         watch.secondStart = now;

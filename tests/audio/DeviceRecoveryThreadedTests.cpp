@@ -258,9 +258,13 @@ TEST_F (DeviceRecoveryThreaded, ADeviceThatSaidItStoppedFromItsStartIsWatchedAsI
 // An ALSA device whose sound server went away spins: every write underruns and every
 // recovery succeeds, so it says it plays and calls back at once, again and again. It
 // is lost like an unplugged card; a device that keeps real time is not, however late
-// the ticks that judge it come or however it catches up after a pause.
-TEST_F (DeviceRecoveryThreaded, ADeviceThatCallsBackFarFasterThanRealTimeIsLost)
+// the ticks that judge it come or however it catches up after a pause. Devices of
+// other sound systems are called back by their server, and a test's own fake device
+// as fast as the test likes.
+TEST_F (DeviceRecoveryThreaded, AnAlsaDeviceThatCallsBackFarFasterThanRealTimeIsLost)
 {
+    devices.addAudioDeviceType (std::make_unique<FakeDeviceType> (48000.0, "ALSA"));
+
     struct Tick
     {
         double after;           // seconds since the tick before
@@ -269,6 +273,7 @@ TEST_F (DeviceRecoveryThreaded, ADeviceThatCallsBackFarFasterThanRealTimeIsLost)
     struct Case
     {
         const char* name;
+        const char* system;
         std::vector<Tick> ticks;
         int lostAtTick; // -1: never
     };
@@ -278,16 +283,20 @@ TEST_F (DeviceRecoveryThreaded, ADeviceThatCallsBackFarFasterThanRealTimeIsLost)
         return ticks;
     };
     const Case cases[] = {
-        { "real time", repeated ({ 0.1, 19 }, 30), -1 },
-        { "real time, judged by a tick held up for 3 s", then (repeated ({ 0.1, 19 }, 5), { { 3.0, 563 }, { 0.1, 19 } }), -1 },
-        { "a pause of half a second, then caught up with a whole buffer more",
+        { "real time", "ALSA", repeated ({ 0.1, 19 }, 30), -1 },
+        { "real time, judged by a tick held up for 3 s", "ALSA",
+          then (repeated ({ 0.1, 19 }, 5), { { 3.0, 563 }, { 0.1, 19 } }), -1 },
+        { "a pause of half a second, then caught up with a whole buffer more", "ALSA",
           then (repeated ({ 0.1, 0 }, 5), { { 0.1, 113 + 16 }, { 0.1, 19 }, { 0.1, 19 } }), -1 },
-        { "spinning, at once", then (repeated ({ 0.1, 19 }, 5), { { 0.03, 100000 } }), 5 },
-        { "under three times real time", repeated ({ 0.1, 50 }, 15), 7 },
+        { "spinning, at once", "ALSA", then (repeated ({ 0.1, 19 }, 5), { { 0.03, 100000 } }), 5 },
+        { "under three times real time", "ALSA", repeated ({ 0.1, 50 }, 15), 7 },
+        { "another sound system's device, driven fast", "Fake", repeated ({ 0.03, 100000 }, 15), -1 },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
+        devices.closeAudioDevice(); // else the manager waits a while before the switch
+        devices.setCurrentAudioDeviceType (c.system, true);
         openFakeOut();
         int lostAt = -1;
         for (int i = 0; i < int (c.ticks.size()) && lostAt < 0; ++i)

@@ -14,8 +14,8 @@ class FakeDevice : public juce::AudioIODevice
 {
 public:
     FakeDevice (double rate, int block, int inputs = 2, std::uint64_t activeInputs = 0x3,
-                const juce::String& name = "Fake Device")
-        : juce::AudioIODevice (name, "Fake"), rate (rate), block (block), inputs (inputs)
+                const juce::String& name = "Fake Device", const juce::String& typeName = "Fake")
+        : juce::AudioIODevice (name, typeName), rate (rate), block (block), inputs (inputs)
     {
         for (int i = 0; i < 64; ++i)
             if (((activeInputs >> i) & 1u) != 0)
@@ -124,7 +124,7 @@ public:
     {
         const int inputs = inputName == "Fake In A" ? 8 : inputName == "Fake In B" ? 4 : 0;
         ++created;
-        lastCreated = new FakeDevice (rate, 256, inputs, 0, inputName.isNotEmpty() ? inputName : outputName);
+        lastCreated = new FakeDevice (rate, 256, inputs, 0, inputName.isNotEmpty() ? inputName : outputName, getTypeName());
         lastCreated->refusal = refusal;
         return lastCreated;
     }
