@@ -44,6 +44,9 @@ function(loftwright_library target)
         set_target_properties(${target} PROPERTIES LOFTWRIGHT_USES_JUCE TRUE)
         loftwright_share_juce_pch(${target} juce_headers_pch ${compiled})
     endif()
+    # Batched once the folder is read, so that the files its list gives flags of their
+    # own after this call stay apart.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL loftwright_batches [[${target}]] [[${compiled}]])")
 endfunction()
 
 # loftwright_batches(<target> <sources>...)
@@ -52,7 +55,8 @@ endfunction()
 # and for its own copy of the framework's and the test framework's inline code, about
 # three seconds that a batch pays once. Four halves the compile time of the test files
 # while a change to one of them recompiles only three others. The files without the
-# shared header are compiled on their own, as before. A batch names its files by their
+# shared header, or with flags or definitions of their own, are compiled on their own,
+# as before. A batch names its files by their
 # path from the batch, not by the full path as CMake's UNITY_BUILD would, so that the
 # compiler cache serves a build in another checkout too (CCACHE_BASEDIR,
 # scripts/build.sh).
@@ -63,7 +67,9 @@ function(loftwright_batches target)
     set(index 0)
     foreach(source ${ARGN})
         get_source_file_property(alone "${source}" SKIP_PRECOMPILE_HEADERS)
-        if(alone)
+        get_source_file_property(options "${source}" COMPILE_OPTIONS)
+        get_source_file_property(definitions "${source}" COMPILE_DEFINITIONS)
+        if(alone OR options OR definitions)
             continue()
         endif()
         set_source_files_properties("${source}" PROPERTIES HEADER_FILE_ONLY ON)

@@ -14,11 +14,6 @@ constexpr int slopes[] = { 6, 12, 24, 48 }; // dB per octave
 constexpr float slopeStepPixels = 28.0f;
 constexpr float maxReach = 1.1f; // driver radii from the first driver's centre
 
-Panel::MicSetup& micOf (Panel::Setup& s, int mic)
-{
-    return mic == 1 ? s.micB : s.micA;
-}
-
 int slopeStep (int slope)
 {
     return slope < 7 ? 0 : slope < 13 ? 1 : slope < 25 ? 2 : 3;
@@ -129,7 +124,7 @@ void Panel::dragTo (ui::Point<float> p)
 {
     if (selected < 0 || dragMode == dragNone)
         return;
-    auto& mic = micOf (setup, dragMic);
+    auto& mic = setup.mic (dragMic);
     const auto dotBefore = dragMode == dragPosition ? tileDotRect (dragMic) : ui::Rectangle<int> {};
     switch (dragMode)
     {

@@ -20,11 +20,6 @@ constexpr PositionChip positionChips[] = { { 0.0f, 0.05f, 0.0f },   // CAP
 
 constexpr float hornChipDb[] = { 0.0f, -12.0f, -6.0f, 0.0f }; // chip 0 switches the horn off
 
-Panel::MicSetup& micOf (Panel::Setup& s, int mic)
-{
-    return mic == 1 ? s.micB : s.micA;
-}
-
 // Switching B on next to A would put two microphones on one spot, which combs
 // badly: B starts 0.7 driver radii to A's right instead.
 void switchOn (Panel::Setup& s, int mic)
@@ -48,8 +43,8 @@ void switchOn (Panel::Setup& s, int mic)
 // centre takes the side away from its partner.
 void applyPositionChip (Panel::Setup& s, int mic, const PositionChip& chip)
 {
-    auto& m = micOf (s, mic);
-    const auto& other = micOf (s, 1 - mic);
+    auto& m = s.mic (mic);
+    const auto& other = s.mic (1 - mic);
     const bool otherOn = mic == 0 ? s.micBOn : s.micAOn;
     float side = 1.0f;
     if (std::abs (m.x) > 0.05f)
@@ -70,7 +65,7 @@ void applyModelRow (Panel& panel, int mic, int row)
     if (row < 0 || row >= (int) ids.size())
         return;
     auto& s = panel.setup;
-    auto& m = micOf (s, mic);
+    auto& m = s.mic (mic);
     const auto* look = panel.selectedLook();
     const std::string current = m.model.empty() && look != nullptr ? look->defaultMic : m.model;
     if (s.micAOn && s.micBOn && ids[(std::size_t) row] == current)

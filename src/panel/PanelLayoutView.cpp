@@ -17,11 +17,6 @@ constexpr float viewLeft = 596.0f;
 constexpr float maxAngle = 60.0f; // degrees, the angle control's range
 constexpr float blendLeft = 614.0f;
 
-const Panel::MicSetup& micOf (const Panel::Setup& s, int mic)
-{
-    return mic == 1 ? s.micB : s.micA;
-}
-
 // A coordinate held at least 1 px inside [start, start + length]: a hit test's
 // half-open rectangle still holds it at the far edge.
 float keepWithin (float value, float start, float length)
@@ -171,7 +166,7 @@ ui::Point<float> Panel::positionForPoint (ui::Point<float> p) const
 
 ui::Point<float> Panel::micPosition (int mic) const
 {
-    return pointOf (viewFrame (*this), micOf (laidOutSetup(), mic));
+    return pointOf (viewFrame (*this), laidOutSetup().mic (mic));
 }
 
 int Panel::controlMic() const
@@ -193,24 +188,24 @@ float distanceFraction (float metres)
 
 float Panel::micDistanceFraction (int mic) const
 {
-    return distanceFraction (micOf (laidOutSetup(), mic).distance);
+    return distanceFraction (laidOutSetup().mic (mic).distance);
 }
 
 float Panel::micLength (int mic) const
 {
-    return lengthOf (viewFrame (*this), micOf (laidOutSetup(), mic));
+    return lengthOf (viewFrame (*this), laidOutSetup().mic (mic));
 }
 
 float Panel::micTilt (int mic) const
 {
-    return tiltOf (viewFrame (*this), micOf (laidOutSetup(), mic));
+    return tiltOf (viewFrame (*this), laidOutSetup().mic (mic));
 }
 
 ui::Point<float> Panel::micHandle (int mic) const
 {
     const auto f = viewFrame (*this);
     const auto s = laidOutSetup();
-    const auto& m = micOf (s, mic);
+    const auto& m = s.mic (mic);
     const auto p = pointOf (f, m);
     const float length = lengthOf (f, m), tilt = tiltOf (f, m);
     return { p.x + length * std::sin (tilt), p.y - length * std::cos (tilt) };
@@ -219,7 +214,7 @@ ui::Point<float> Panel::micHandle (int mic) const
 ui::Point<float> Panel::distanceSliderOrigin (int mic) const
 {
     const auto f = viewFrame (*this);
-    const auto p = pointOf (f, micOf (laidOutSetup(), mic));
+    const auto p = pointOf (f, laidOutSetup().mic (mic));
     const float x = p.x >= f.centre.x ? p.x - 26.0f : p.x + 20.0f;
     const float y = p.y - 78.0f < 8.0f ? 8.0f : std::min ((float) bandTop() - 88.0f, p.y - 78.0f);
     return { x, y };
@@ -227,12 +222,12 @@ ui::Point<float> Panel::distanceSliderOrigin (int mic) const
 
 std::string Panel::distanceText (int mic) const
 {
-    return formatDistance (micOf (laidOutSetup(), mic).distance);
+    return formatDistance (laidOutSetup().mic (mic).distance);
 }
 
 std::string Panel::angleText (int mic) const
 {
-    return formatAngle (micOf (laidOutSetup(), mic).angle);
+    return formatAngle (laidOutSetup().mic (mic).angle);
 }
 
 ui::Rectangle<float> Panel::distanceLabelRect (int mic) const

@@ -1,4 +1,5 @@
 #include "presets/PresetText.h"
+#include "presets/BackTexts.h"
 
 #include "toml/Parser.h"
 #include "toml/Reader.h"
@@ -13,8 +14,6 @@ namespace vantor
 namespace
 {
 namespace toml = quorvane::toml;
-
-const char* const backTexts[] = { "own", "closed", "ported", "open", "half" };
 
 bool hasErrors (const std::vector<toml::Diagnostic>& diagnostics)
 {

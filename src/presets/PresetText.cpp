@@ -1,4 +1,5 @@
 #include "presets/PresetText.h"
+#include "presets/BackTexts.h"
 
 #include "toml/Value.h"
 #include "toml/Writer.h"
@@ -11,8 +12,6 @@ namespace vantor
 namespace
 {
 namespace toml = quorvane::toml;
-
-const char* const backTexts[] = { "own", "closed", "ported", "open", "half" };
 
 // A double as a decimal with `places` digits: the scaled magnitude rounded half away
 // from zero, the sign restored, and a minus kept on a value that rounds to zero.

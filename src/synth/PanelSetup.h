@@ -40,6 +40,10 @@ struct PanelSetup
     std::int32_t room = -1;
     EqBlock eq;
 
+    // Microphone 0 is A, 1 is B.
+    PanelMicSetup& mic (int index) { return index == 1 ? micB : micA; }
+    const PanelMicSetup& mic (int index) const { return index == 1 ? micB : micA; }
+
     bool operator== (const PanelSetup&) const = default;
 };
 

@@ -11,12 +11,12 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <numbers>
 
 namespace vantor::synth
 {
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
 constexpr std::size_t blendSize = 32768;
 constexpr double binHz = scoreRate / static_cast<double> (blendSize); // 1.46484375
 constexpr int bandCount = 72;
@@ -154,7 +154,7 @@ CandidateScore blendScoreOfSpectra (const std::vector<std::complex<double>>& a, 
         {
             // Plain real arithmetic: std::complex's product checks for NaN through a
             // library call, which would cost more than the rest of the score.
-            const double angle = -2.0 * pi * static_cast<double> (m) * binHz * stepSeconds;
+            const double angle = -2.0 * std::numbers::pi * static_cast<double> (m) * binHz * stepSeconds;
             const double oneRe = std::cos (angle), oneIm = std::sin (angle);
             const double aRe = a[m].real(), aIm = a[m].imag();
             const double bRe = b[m].real(), bIm = b[m].imag();

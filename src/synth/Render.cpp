@@ -4,13 +4,12 @@
 #include "synth/RenderWorkspace.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace vantor::synth
 {
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
-
 // The cut drops the part of the model that falls before time zero along with the
 // tail, and with them the zero sum the model has over its whole transform: what is
 // left carries a DC offset that no loudspeaker radiates. The sum is taken out as one
@@ -25,7 +24,7 @@ void removeDc (std::vector<double>& ir, RenderWorkspace& w)
         w.pulseSum = 0.0;
         for (std::size_t n = 0; n < ir.size(); ++n)
         {
-            const double s = std::sin (pi * (static_cast<double> (n) + 0.5) / length);
+            const double s = std::sin (std::numbers::pi * (static_cast<double> (n) + 0.5) / length);
             w.pulse[n] = (s * s) * (s * s);
             w.pulseSum += w.pulse[n];
         }
@@ -46,7 +45,7 @@ const std::vector<double>& fadeGains (RenderWorkspace& w, std::size_t fade)
     {
         w.fadeGains.resize (fade);
         for (std::size_t i = 0; i < fade; ++i)
-            w.fadeGains[i] = 0.5 + 0.5 * std::cos (pi * static_cast<double> (i) / static_cast<double> (fade));
+            w.fadeGains[i] = 0.5 + 0.5 * std::cos (std::numbers::pi * static_cast<double> (i) / static_cast<double> (fade));
         w.fadeLength = fade;
     }
     return w.fadeGains;

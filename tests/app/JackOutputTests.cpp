@@ -75,7 +75,9 @@ TEST_F (JackOutput, AServerThatStopsIsShownAsNoOutputAndIsPlayedThroughAgainWhen
     // The output stored at the previous start: JACK's system ports.
     const auto stored = juce::parseXML (R"(<DEVICESETUP deviceType="JACK" audioOutputDeviceName="system"/>)");
     ASSERT_EQ (devices.initialise (0, 2, stored.get(), false), "");
-    ASSERT_TRUE (engine.hasOutput());
+    // The device counts the ports the server shows connected, and a loaded server
+    // shows a connection a cycle after it made it: the device hears of it later.
+    ASSERT_TRUE (pumpUntil ([&] { return engine.hasOutput(); }, 5000));
     ASSERT_TRUE (settle (*main));
     ASSERT_TRUE (pressPlay (*main));
     ASSERT_TRUE (engine.filePlaying());
