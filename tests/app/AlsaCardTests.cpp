@@ -84,10 +84,10 @@ TEST_F (AlsaCard, AnUnpluggedCardIsShownAsNoOutputAndIsPlayedThroughAgainWhenPlu
         // Plugged back in: the same card opens by itself and the riff reaches it.
         card.plugIn();
         const auto pluggedIn = std::chrono::steady_clock::now();
-        ASSERT_TRUE (pumpUntil ([&] { return engine.hasOutput(); }, 5000));
+        ASSERT_TRUE (pumpUntil ([&] { return engine.hasOutput(); }, deviceLimitMs));
         std::cout << "opened again " << secondsSince (pluggedIn) << " s after the card was plugged back in\n";
         EXPECT_EQ (engine.deviceManager.getCurrentAudioDevice()->getName(), TestSoundCard::description);
-        ASSERT_TRUE (pumpUntil ([&] { return engine.isPrepared(); }, 5000));
+        ASSERT_TRUE (pumpUntil ([&] { return engine.isPrepared(); }, deviceLimitMs));
         EXPECT_TRUE (engine.filePlaying());
         EXPECT_TRUE (playShownLit (*main));
         EXPECT_GT (heard(), 1e-3f);
@@ -125,7 +125,7 @@ TEST_F (AlsaCard, ACardWhoseSoundServerWentAwayIsShownAsNoOutputAndIsPlayedThrou
     ASSERT_TRUE (pumpUntil ([&] { return engine.hasOutput(); }, 5000));
     std::cout << "opened again " << secondsSince (back) << " s after the server was back\n";
     EXPECT_EQ (engine.deviceManager.getCurrentAudioDevice()->getName(), TestSoundCard::description);
-    ASSERT_TRUE (pumpUntil ([&] { return engine.isPrepared(); }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return engine.isPrepared(); }, deviceLimitMs));
     EXPECT_TRUE (engine.filePlaying());
     EXPECT_TRUE (playShownLit (*main));
     EXPECT_GT (heard(), 1e-3f);

@@ -32,7 +32,7 @@ inline bool playShownLit (vantor::app::MainComponent& main)
 inline void expectShownLost (vantor::app::MainComponent& main, const juce::String& device)
 {
     auto& engine = main.audioEngine();
-    ASSERT_TRUE (pumpUntil ([&] { return ! engine.hasOutput(); }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return ! engine.hasOutput(); }, deviceLimitMs));
     EXPECT_FALSE (playShownLit (main));
     ASSERT_TRUE (pressPlay (main));
     const auto alert = takeAlert();

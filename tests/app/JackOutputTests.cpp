@@ -77,7 +77,7 @@ TEST_F (JackOutput, AServerThatStopsIsShownAsNoOutputAndIsPlayedThroughAgainWhen
     ASSERT_EQ (devices.initialise (0, 2, stored.get(), false), "");
     // The device counts the ports the server shows connected, and a loaded server
     // shows a connection a cycle after it made it: the device hears of it later.
-    ASSERT_TRUE (pumpUntil ([&] { return engine.hasOutput(); }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return engine.hasOutput(); }, deviceLimitMs));
     ASSERT_TRUE (settle (*main));
     ASSERT_TRUE (pressPlay (*main));
     ASSERT_TRUE (engine.filePlaying());
@@ -93,7 +93,7 @@ TEST_F (JackOutput, AServerThatStopsIsShownAsNoOutputAndIsPlayedThroughAgainWhen
     ASSERT_TRUE (pumpUntil ([&] { return engine.hasOutput(); }, 15000));
     const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - back).count();
     std::cout << "output opened again " << seconds << " s after the server took clients\n";
-    ASSERT_TRUE (pumpUntil ([&] { return engine.isPrepared(); }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return engine.isPrepared(); }, deviceLimitMs));
     EXPECT_EQ (devices.getCurrentAudioDeviceType(), "JACK");
     EXPECT_EQ (devices.getCurrentAudioDevice()->getName(), "system");
     EXPECT_EQ (playbackOf ("out_1"), std::vector<std::string> { "system:playback_1" });

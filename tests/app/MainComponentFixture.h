@@ -23,12 +23,16 @@ namespace main_testing
 using vantor::State;
 using vantor::app::MainComponent;
 
-// How long a render or place search may take before a test gives up: a place search
-// runs many times slower under a sanitizer, more so beside other tests.
+// How long a render or place search may take before a test gives up (jobLimitMs),
+// and how long an output may take to be found lost or to open and start again
+// (deviceLimitMs; about 1 s on its own): both take several times longer under a
+// sanitizer, more so beside other tests.
 #ifdef LOFTWRIGHT_SANITIZED
 inline constexpr int jobLimitMs = 480000;
+inline constexpr int deviceLimitMs = 20000;
 #else
 inline constexpr int jobLimitMs = 60000;
+inline constexpr int deviceLimitMs = 5000;
 #endif
 
 // Runs the message loop until done() or the limit has passed; false on the limit.
