@@ -54,12 +54,11 @@ endfunction()
 # them: every file compiled on its own pays for reading the shared precompiled header
 # and for its own copy of the framework's and the test framework's inline code, about
 # three seconds that a batch pays once. Four halves the compile time of the test files
-# while a change to one of them recompiles only three others. The files without the
-# shared header, or with flags or definitions of their own, are compiled on their own,
-# as before. A batch names its files by their
-# path from the batch, not by the full path as CMake's UNITY_BUILD would, so that the
-# compiler cache serves a build in another checkout too (CCACHE_BASEDIR,
-# scripts/build.sh).
+# and of the libraries, while a change to one file recompiles only three others. The
+# files without the shared header, or with flags or definitions of their own, are
+# compiled on their own. A batch names its files by their path from the batch, not by
+# the full path as CMake's UNITY_BUILD would, so that the compiler cache serves a
+# build in another checkout too (CCACHE_BASEDIR, scripts/build.sh).
 function(loftwright_batches target)
     set(dir "${CMAKE_CURRENT_BINARY_DIR}/${target}_batches")
     set(batch "")

@@ -71,8 +71,7 @@ DeviceRecovery::Change DeviceRecovery::watchRunning (double now)
     // say) is left as the manager has it.
     if (! watch.ran)
         return Change::none;
-    const bool runaway = runsAway (*device, now);
-    const bool stopped = runaway || ! device->isOpen()
+    const bool stopped = runsAway (*device, now) || ! device->isOpen()
                          || (! device->isPlaying() && now - watch.advancedAt >= quietBeforeLoss);
     if (! stopped)
         return Change::none;

@@ -61,6 +61,21 @@ protected:
         return card.takeHeard();
     }
 
+    // The card is back since `back` (`what` says how): the same card opens by itself
+    // within `limitMs` and the riff reaches it.
+    void expectPlayedAgain (MainComponent& main, std::chrono::steady_clock::time_point back, int limitMs,
+                            const char* what)
+    {
+        auto& engine = main.audioEngine();
+        ASSERT_TRUE (pumpUntil ([&] { return engine.hasOutput(); }, limitMs));
+        std::cout << "opened again " << secondsSince (back) << " s after " << what << "\n";
+        EXPECT_EQ (engine.deviceManager.getCurrentAudioDevice()->getName(), TestSoundCard::description);
+        ASSERT_TRUE (pumpUntil ([&] { return engine.isPrepared(); }, deviceLimitMs));
+        EXPECT_TRUE (engine.filePlaying());
+        EXPECT_TRUE (playShownLit (main));
+        EXPECT_GT (heard(), 1e-3f);
+    }
+
     TestSoundCard card { home.root() / "card" };
 };
 }
@@ -72,7 +87,6 @@ TEST_F (AlsaCard, AnUnpluggedCardIsShownAsNoOutputAndIsPlayedThroughAgainWhenPlu
         SCOPED_TRACE (underrun ? "with an underrun as the card starts" : "without underruns");
         auto main = playingThroughCard (underrun);
         ASSERT_FALSE (HasFailure());
-        auto& engine = main->audioEngine();
         EXPECT_GT (heard(), 1e-3f) << "the card plays on";
 
         // Unplugged: PLAY is dimmed and, pressed, says why.
@@ -83,14 +97,8 @@ TEST_F (AlsaCard, AnUnpluggedCardIsShownAsNoOutputAndIsPlayedThroughAgainWhenPlu
 
         // Plugged back in: the same card opens by itself and the riff reaches it.
         card.plugIn();
-        const auto pluggedIn = std::chrono::steady_clock::now();
-        ASSERT_TRUE (pumpUntil ([&] { return engine.hasOutput(); }, deviceLimitMs));
-        std::cout << "opened again " << secondsSince (pluggedIn) << " s after the card was plugged back in\n";
-        EXPECT_EQ (engine.deviceManager.getCurrentAudioDevice()->getName(), TestSoundCard::description);
-        ASSERT_TRUE (pumpUntil ([&] { return engine.isPrepared(); }, deviceLimitMs));
-        EXPECT_TRUE (engine.filePlaying());
-        EXPECT_TRUE (playShownLit (*main));
-        EXPECT_GT (heard(), 1e-3f);
+        ASSERT_NO_FATAL_FAILURE (expectPlayedAgain (*main, std::chrono::steady_clock::now(), deviceLimitMs,
+                                                    "the card was plugged back in"));
 
         // A quit with the card out, before its loss is noticed.
         card.unplug();
@@ -121,12 +129,5 @@ TEST_F (AlsaCard, ACardWhoseSoundServerWentAwayIsShownAsNoOutputAndIsPlayedThrou
     EXPECT_EQ (engine.callbackCount(), callbacks) << "closed, the device no longer spins";
 
     card.plugIn();
-    const auto back = std::chrono::steady_clock::now();
-    ASSERT_TRUE (pumpUntil ([&] { return engine.hasOutput(); }, 5000));
-    std::cout << "opened again " << secondsSince (back) << " s after the server was back\n";
-    EXPECT_EQ (engine.deviceManager.getCurrentAudioDevice()->getName(), TestSoundCard::description);
-    ASSERT_TRUE (pumpUntil ([&] { return engine.isPrepared(); }, deviceLimitMs));
-    EXPECT_TRUE (engine.filePlaying());
-    EXPECT_TRUE (playShownLit (*main));
-    EXPECT_GT (heard(), 1e-3f);
+    ASSERT_NO_FATAL_FAILURE (expectPlayedAgain (*main, std::chrono::steady_clock::now(), 5000, "the server was back"));
 }
