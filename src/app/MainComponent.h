@@ -199,9 +199,6 @@ private:
     // The tick's watch on the audio device: one that stopped by itself is shown as no
     // output until it is opened again.
     void followOutput();
-    // At quit, which is when the main window's component ends: a device that stalled
-    // is not closed.
-    void leaveStalledDevice();
     void repaintFooter();
     void showSamples();
     void showInputs (juce::Rectangle<int> box);

@@ -79,7 +79,6 @@ MainComponent::~MainComponent()
     if (const auto workspace = history->workspace().createXml())
         settings.file->setValue (settingsKeys::workspace, workspace->toString());
     settings.file->saveIfNeeded();
-    leaveStalledDevice();
 }
 
 void MainComponent::settlePanel()

@@ -4,8 +4,7 @@
 
 // What the user is told when nothing can be heard, and an audio device that stopped
 // by itself (its server ended, it was unplugged): the footer shows no output, as at a
-// start without one, until the device is opened again. A device that stalled is left
-// as it is, and at quit to the operating system.
+// start without one, until the device is opened again.
 namespace vantor::app
 {
 void MainComponent::useDeviceLookout (std::unique_ptr<DeviceRecovery::Lookout> lookout)
@@ -57,14 +56,5 @@ void MainComponent::tellNoOutput()
     const auto reason = outputError.isNotEmpty() ? outputError : juce::String ("No output device was found or chosen.");
     presetDialogs.warn ("No audio output", "No audio output could be opened, so nothing can be heard.\n" + reason
                                                + "\nChoose an output device in AUDIO, at the lower right of the window.");
-}
-
-void MainComponent::leaveStalledDevice()
-{
-    // The framework would close the sound library's handle under the device's thread,
-    // hung inside a write, which then crashes. The engine that owns the device is left
-    // to the operating system, which ends both with the process.
-    if (standalone && deviceRecovery->stalled (secondsNow))
-        static_cast<void> (engine.release());
 }
 }

@@ -40,22 +40,20 @@ DeviceRecovery::Change DeviceRecovery::follow (double now)
     return wanted ? lookFor (now) : watchRunning (now);
 }
 
-// Takes in the device's callback count at `now`; true when it advanced since the last
-// look at the same device.
-bool DeviceRecovery::noteCallbacks (juce::AudioIODevice* device, double now)
+// Takes in the device's callback count at `now`.
+void DeviceRecovery::noteCallbacks (juce::AudioIODevice* device, double now)
 {
     const auto count = callbackCount();
     if (device != watch.device)
     {
         watch = { device, count, now, false, count, now };
-        return false;
+        return;
     }
     if (count == watch.count)
-        return false;
+        return;
     watch.count = count;
     watch.advancedAt = now;
     watch.ran = watch.ran || device->isOpen();
-    return true;
 }
 
 DeviceRecovery::Change DeviceRecovery::watchRunning (double now)
@@ -69,11 +67,7 @@ DeviceRecovery::Change DeviceRecovery::watchRunning (double now)
     noteCallbacks (device, now);
     // Only a device that ran has stopped: one that never started (no channels chosen,
     // say) is left as the manager has it.
-    if (! watch.ran)
-        return Change::none;
-    const bool stopped = runsAway (*device, now) || ! device->isOpen()
-                         || (! device->isPlaying() && now - watch.advancedAt >= quietBeforeLoss);
-    if (! stopped)
+    if (! watch.ran || ! stopped (*device, now))
         return Change::none;
 
     lostSetup = devices.getAudioDeviceSetup();
@@ -86,6 +80,14 @@ DeviceRecovery::Change DeviceRecovery::watchRunning (double now)
     devices.closeAudioDevice();
     devices.sendChangeMessage();
     return Change::lost;
+}
+
+bool DeviceRecovery::stopped (juce::AudioIODevice& device, double now)
+{
+    const double quiet = now - watch.advancedAt;
+    const bool alsa = device.getTypeName() == "ALSA";
+    return runsAway (device, now) || ! device.isOpen() || (! device.isPlaying() && quiet >= quietBeforeLoss)
+           || (alsa && quiet >= stallBeforeLoss);
 }
 
 // Only the framework's ALSA device spins: its thread writes again at once after an
@@ -106,22 +108,6 @@ bool DeviceRecovery::runsAway (juce::AudioIODevice& device, double now)
         watch.secondStartCount = watch.count;
     }
     return away;
-}
-
-bool DeviceRecovery::stalled (const std::function<double()>& clock)
-{
-    auto* device = devices.getCurrentAudioDevice();
-    if (device == nullptr || ! device->isOpen())
-        return false;
-    for (;;)
-    {
-        const double now = clock();
-        if (noteCallbacks (device, now))
-            return false;
-        if (now - watch.advancedAt >= quietBeforeLoss)
-            return true;
-        std::this_thread::sleep_for (std::chrono::milliseconds (5));
-    }
 }
 
 DeviceRecovery::Change DeviceRecovery::lookFor (double now)

@@ -19,12 +19,14 @@ namespace vantor::app
 // framework's ALSA device says it no longer plays after any underrun, though it goes
 // on. One that ran stops when it is no longer open (a JACK device closes itself when
 // its server ends), when it says it stopped and its callbacks have stood still for a
-// while (an unplugged card), or when it calls back far faster than real time (an ALSA
-// device whose sound server went away: every write underruns, every recovery
-// succeeds, and its thread spins). A stopped device is closed. Every few seconds a thread of
-// its own looks whether the device is listed again; once it is, the message thread
-// opens it as it was set up. The manager's saved state, the user's choice, is not
-// touched.
+// while (an unplugged card), when it is an ALSA device whose callbacks have stood still
+// for longer, whatever it says (its thread hangs inside a write, as behind ALSA's JACK
+// plugin when the JACK server ends), or when it calls back far faster than real time
+// (an ALSA device whose sound server went away: every write underruns, every recovery
+// succeeds, and its thread spins). A stopped device is closed (an ALSA device whose
+// thread hangs is left as it is: AlsaDeviceHold.h). Every few seconds a thread of its
+// own looks whether the device is listed again; once it is, the message thread opens
+// it as it was set up. The manager's saved state, the user's choice, is not touched.
 class DeviceRecovery
 {
 public:
@@ -54,8 +56,13 @@ public:
 
     static constexpr double lookInterval = 2.0; // seconds between two looks
     // How long the callbacks of a device that says it stopped must have stood still
-    // before it counts as lost; and how long they stand still in a device that stalled.
+    // before it counts as lost.
     static constexpr double quietBeforeLoss = 1.0;
+    // How long the callbacks of an ALSA device that says it plays must have stood still
+    // before it counts as stalled, and lost. Its thread runs at a raised priority and is
+    // called every few milliseconds, so even on a loaded machine no device that runs
+    // stands still for that long.
+    static constexpr double stallBeforeLoss = 2.0;
     // A device that calls back for more than this many seconds of sound within one
     // second runs away. A device catching up after a pause makes up at most its buffer.
     static constexpr double runawaySeconds = 2.0;
@@ -71,11 +78,6 @@ public:
     // Message thread, on every tick of its owner's timer; `now` in seconds.
     Change follow (double now);
 
-    // Whether the open device has stalled: its callbacks have stood still for
-    // `quietBeforeLoss`, whatever it says of itself, as when its thread hangs inside a
-    // write that never returns. Waits until they advance or have stood still that long.
-    bool stalled (const std::function<double()>& clock);
-
     // The stopped device while it is looked for, else null.
     const Wanted* lostDevice() const { return wanted ? &*wanted : nullptr; }
 
@@ -87,7 +89,8 @@ public:
 private:
     Change watchRunning (double now);
     Change lookFor (double now);
-    bool noteCallbacks (juce::AudioIODevice* device, double now);
+    void noteCallbacks (juce::AudioIODevice* device, double now);
+    bool stopped (juce::AudioIODevice& device, double now);
     bool runsAway (juce::AudioIODevice& device, double now);
     bool lookDone() const;
     bool userChoseMeanwhile() const;

@@ -1,6 +1,7 @@
 #include "audio/SystemDeviceTypes.h"
 
 #include "audio/AlsaDeviceList.h"
+#include "audio/AlsaDeviceType.h"
 
 #include <cstdlib>
 #include <mutex>
@@ -78,7 +79,7 @@ bool anySocket (const std::vector<std::filesystem::path>& paths)
 
 void addSystemDeviceTypes (juce::AudioDeviceManager& devices, bool withJack)
 {
-    devices.addAudioDeviceType (std::unique_ptr<juce::AudioIODeviceType> (juce::AudioIODeviceType::createAudioIODeviceType_ALSA()));
+    devices.addAudioDeviceType (std::make_unique<AlsaDeviceType>());
     if (withJack)
     {
         silenceJackLibrary();

@@ -29,8 +29,9 @@ std::vector<std::filesystem::path> jackServerSockets();
 // Whether any of the paths is a socket.
 bool anySocket (const std::vector<std::filesystem::path>& paths);
 
-// Gives the device manager ALSA, and JACK when `withJack`, whose client library then
-// reports into nothing. Call before the manager looks for devices.
+// Gives the device manager ALSA (the framework's devices, held by AlsaDeviceType), and
+// JACK when `withJack`, whose client library then reports into nothing. Call before the
+// manager looks for devices.
 void addSystemDeviceTypes (juce::AudioDeviceManager& devices, bool withJack);
 
 // Looks whether a stopped ALSA or JACK device is listed again, as the devices are at

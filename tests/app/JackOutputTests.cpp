@@ -7,9 +7,9 @@
 
 #include "audio/SystemDeviceTypes.h"
 #include "support/JackServer.h"
+#include "support/ScopedEnvironment.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
 
 #include <unistd.h>
@@ -25,18 +25,9 @@ constexpr const char* appClient = "Bass Loftwright"; // the application's JACK c
 class JackOutput : public MainFixture
 {
 protected:
-    JackOutput() : server ("loftwright-test-" + std::to_string (getpid()), home.root() / "jackd.log")
-    {
-        ::setenv ("JACK_DEFAULT_SERVER", server.name().c_str(), 1);
-        ::setenv ("JACK_NO_START_SERVER", "1", 1);
-    }
+    JackOutput() : server ("loftwright-test-" + std::to_string (getpid()), home.root() / "jackd.log") {}
 
-    ~JackOutput() override
-    {
-        server.stop();
-        ::unsetenv ("JACK_DEFAULT_SERVER");
-        ::unsetenv ("JACK_NO_START_SERVER");
-    }
+    ~JackOutput() override { server.stop(); }
 
     // The loudest sample the application sent to the server within about half a
     // second, 0 when its ports are not there.
@@ -58,6 +49,7 @@ protected:
     }
 
     JackServer server;
+    testing_support::ScopedEnvironment serverName { "JACK_DEFAULT_SERVER", server.name() };
 };
 }
 

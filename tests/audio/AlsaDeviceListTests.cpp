@@ -3,6 +3,8 @@
 #include "audio/AlsaDeviceList.h"
 #include "audio/SystemDeviceTypes.h"
 
+#include "support/PrivateSound.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempFolders.h"
 #include "support/TestSoundCard.h"
 
@@ -20,7 +22,7 @@ TEST (AlsaDeviceList, NamesTheDevicesAsTheFrameworksAlsaTypeDoes)
 {
     testing_support::TempHome home;
     const auto configuration = home.root() / "asound.conf";
-    std::ofstream (configuration) << R"(</usr/share/alsa/alsa.conf>
+    std::ofstream (configuration) << "<" << testing_support::privateAlsaConfiguration().string() << ">\n" << R"(
 pcm.twin_one { type null hint { show on description "Twin" } }
 pcm.twin_two { type null hint { show on description "Twin" } }
 pcm.two_lines { type null hint { show on description "Line one
@@ -29,7 +31,7 @@ pcm.unnamed { type null hint { show on } }
 pcm.dmix_out { type null hint { show on description "Mixing" } }
 pcm.dsnoop_in { type null hint { show on description "Sharing" } }
 )";
-    ::setenv ("ALSA_CONFIG_PATH", configuration.c_str(), 1);
+    const testing_support::ScopedEnvironment named ("ALSA_CONFIG_PATH", configuration.string());
 
     const auto ours = vantor::app::listAlsaDevices();
     EXPECT_TRUE (ours.outputs.contains ("Twin (1)")) << ours.outputs.joinIntoString (" | ");
@@ -43,7 +45,6 @@ pcm.dsnoop_in { type null hint { show on description "Sharing" } }
         EXPECT_EQ (ours.outputs, framework->getDeviceNames (false)) << ours.outputs.joinIntoString (" | ");
         EXPECT_EQ (ours.inputs, framework->getDeviceNames (true)) << ours.inputs.joinIntoString (" | ");
     }
-    ::unsetenv ("ALSA_CONFIG_PATH");
 }
 
 // A card unplugged before the first look and plugged in afterwards is seen at the next.

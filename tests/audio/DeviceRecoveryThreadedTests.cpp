@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <thread>
 #include <vector>
 
@@ -84,12 +83,6 @@ struct DeviceRecoveryThreaded : testing::Test
         }
         ADD_FAILURE() << "the look was not answered";
         return Change::none;
-    }
-
-    // A clock that moves on by `step` seconds at every reading.
-    std::function<double()> clockStepping (double step)
-    {
-        return [this, step] { return now += step; };
     }
 
     // A tick, and another once a stopped device has been quiet long enough to count
@@ -256,12 +249,13 @@ TEST_F (DeviceRecoveryThreaded, ADeviceThatSaidItStoppedFromItsStartIsWatchedAsI
 }
 
 // An ALSA device whose sound server went away spins: every write underruns and every
-// recovery succeeds, so it says it plays and calls back at once, again and again. It
-// is lost like an unplugged card; a device that keeps real time is not, however late
-// the ticks that judge it come or however it catches up after a pause. Devices of
-// other sound systems are called back by their server, and a test's own fake device
-// as fast as the test likes.
-TEST_F (DeviceRecoveryThreaded, AnAlsaDeviceThatCallsBackFarFasterThanRealTimeIsLost)
+// recovery succeeds, so it says it plays and calls back at once, again and again. One
+// whose thread hangs inside a write says it plays and stands still. Either is lost like
+// an unplugged card; a device that keeps real time is not, however late the ticks that
+// judge it come or however it catches up after a pause. Devices of other sound systems
+// are called back by their server (which closes the device when it ends), and a test's
+// own fake device as fast as the test likes.
+TEST_F (DeviceRecoveryThreaded, AnAlsaDeviceThatCallsBackFarFasterThanRealTimeOrStandsStillIsLost)
 {
     devices.addAudioDeviceType (std::make_unique<FakeDeviceType> (48000.0, "ALSA"));
 
@@ -290,6 +284,9 @@ TEST_F (DeviceRecoveryThreaded, AnAlsaDeviceThatCallsBackFarFasterThanRealTimeIs
           then (repeated ({ 0.1, 0 }, 5), { { 0.1, 113 + 16 }, { 0.1, 19 }, { 0.1, 19 } }), -1 },
         { "spinning, at once", "ALSA", then (repeated ({ 0.1, 19 }, 5), { { 0.03, 100000 } }), 5 },
         { "under three times real time", "ALSA", repeated ({ 0.1, 50 }, 15), 7 },
+        // Still for 1.8 s at the sixth quiet tick, 2.1 s at the seventh.
+        { "standing still while it says it plays", "ALSA", then (repeated ({ 0.1, 19 }, 5), repeated ({ 0.3, 0 }, 10)), 11 },
+        { "another sound system's device, standing still", "Fake", then (repeated ({ 0.1, 19 }, 5), repeated ({ 0.3, 0 }, 10)), -1 },
         { "another sound system's device, driven fast", "Fake", repeated ({ 0.03, 100000 }, 15), -1 },
     };
     for (const auto& c : cases)
@@ -314,39 +311,6 @@ TEST_F (DeviceRecoveryThreaded, AnAlsaDeviceThatCallsBackFarFasterThanRealTimeIs
             EXPECT_EQ (recovery->lostDevice()->output, "Fake Out");
         }
     }
-}
-
-// A device whose thread hangs inside a write says it plays, and its callbacks stand
-// still: it is not lost, it has stalled.
-TEST_F (DeviceRecoveryThreaded, ADeviceWhoseCallbacksStandStillHasStalled)
-{
-    devices.closeAudioDevice();
-    EXPECT_FALSE (recovery->stalled (clockStepping (0.1))) << "no device";
-
-    openFakeOut();
-    for (int i = 0; i < 5; ++i)
-    {
-        EXPECT_EQ (recovery->follow (now), Change::none);
-        now += DeviceRecovery::quietBeforeLoss;
-    }
-    EXPECT_NE (devices.getCurrentAudioDevice(), nullptr);
-    EXPECT_TRUE (recovery->stalled (clockStepping (0.0))) << "still for long enough already";
-
-    // Just stalled: it waits until the callbacks have stood still long enough.
-    runTicks (3);
-    const double from = now;
-    EXPECT_TRUE (recovery->stalled (clockStepping (0.1)));
-    EXPECT_GE (now - from, DeviceRecovery::quietBeforeLoss - 0.1);
-    EXPECT_LE (now - from, DeviceRecovery::quietBeforeLoss + 0.3);
-
-    // Calling back: it waits for the next callback, no longer.
-    runTicks (3);
-    std::thread device ([this] {
-        std::this_thread::sleep_for (std::chrono::milliseconds (20));
-        ++callbacks;
-    });
-    EXPECT_FALSE (recovery->stalled (clockStepping (0.0)));
-    device.join();
 }
 
 TEST_F (DeviceRecoveryThreaded, DevicesTheManagerClosesOrThatNeverRanAreLeftAlone)

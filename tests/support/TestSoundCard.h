@@ -1,17 +1,21 @@
 #pragma once
 
 // A sound card of the test's own: the alsa-lib plugin of test_sound_card.c, named in an
-// ALSA configuration of the test's own (ALSA_CONFIG_PATH, set while the card exists)
-// with a hint, so that the device lists show it as `description`. Unplugged, it fails
-// every call as a USB card whose cable is pulled does, and it leaves the configuration
-// as such a card leaves the device list. Its sound server gone, it underruns at every
-// write as fast as it is written to, and leaves the configuration too.
+// ALSA configuration of the test's own (ALSA_CONFIG_PATH, set while the card exists,
+// which adds the card to the process's own sound setup) with a hint, so that the device
+// lists show it as `description`. Unplugged, it fails every call as a USB card whose
+// cable is pulled does, and it leaves the configuration as such a card leaves the device
+// list. Its sound server gone, it underruns at every write as fast as it is written to,
+// and leaves the configuration too.
 
+#include "support/PrivateSound.h"
 #include "support/ProjectPaths.h"
+#include "support/ScopedEnvironment.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -31,10 +35,8 @@ public:
     {
         std::filesystem::create_directories (control);
         writeConfiguration (true);
-        ::setenv ("ALSA_CONFIG_PATH", configuration().c_str(), 1);
+        named.emplace ("ALSA_CONFIG_PATH", configuration().string());
     }
-
-    ~TestSoundCard() { ::unsetenv ("ALSA_CONFIG_PATH"); }
 
     TestSoundCard (const TestSoundCard&) = delete;
     TestSoundCard& operator= (const TestSoundCard&) = delete;
@@ -64,14 +66,21 @@ public:
     // Its next wait reports an underrun, once.
     void underrun() { set ("underrun", true); }
 
-    // It stops taking samples and never wakes the thread that writes them.
+    // It stops taking samples and holds the thread that writes them inside its write,
+    // and it cannot be opened, as behind a sound server that went away without a word.
     void stall() { set ("stalled", true); }
 
+    // It takes samples again: the writer it holds goes on, and it opens.
+    void wake() { set ("stalled", false); }
+
     // The loudest sample it was given since it was last asked; 0 when it was given none.
-    float takeHeard()
+    float takeHeard() { return takeHeardBy (control); }
+
+    // The same for the card whose control folder that is.
+    static float takeHeardBy (const std::filesystem::path& cardControl)
     {
         float loudest = 0.0f;
-        const int fd = ::open ((control / "heard").c_str(), O_RDWR | O_CLOEXEC);
+        const int fd = ::open ((cardControl / "heard").c_str(), O_RDWR | O_CLOEXEC);
         if (fd < 0)
             return loudest;
         if (void* mapped = ::mmap (nullptr, sizeof (float), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0); mapped != MAP_FAILED)
@@ -105,10 +114,9 @@ private:
         const auto next = control / "asound.conf.next";
         {
             std::ofstream out (next);
-            out << "</usr/share/alsa/alsa.conf>\n";
+            out << "<" << privateAlsaConfiguration().string() << ">\n";
             if (withCard)
-                out << "pcm_type.loftwright_test_card { lib \"" << plugin() << "\" }\n"
-                    << "pcm.loftwright_card {\n"
+                out << "pcm.loftwright_card {\n"
                     << "    type loftwright_test_card\n"
                     << "    control \"" << control.string() << "\"\n"
                     << "    hint { show on description \"" << description << "\" }\n"
@@ -118,5 +126,6 @@ private:
     }
 
     std::filesystem::path control;
+    std::optional<ScopedEnvironment> named;
 };
 }

@@ -5,8 +5,9 @@
  *   unplugged          every call fails with ENODEV, as for a USB card whose cable
  *                      is pulled, and it cannot be opened;
  *   underrun           its next wait reports an underrun, and the file is removed;
- *   stalled            it stops taking samples and never wakes its writer, as a sound
- *                      server that went away without a word;
+ *   stalled            it stops taking samples, holds its writer inside the write, and
+ *                      cannot be opened, as a sound server that went away without a
+ *                      word; the writer it holds goes on once the file is removed;
  *   gone               its sound server went away, as a desktop's sound server's
  *                      plugin meets a restart of the server: every wait returns at
  *                      once, every write fails with an underrun, and the prepare that
@@ -46,6 +47,7 @@ typedef struct
     int64_t played;         /* frames played since the last prepare */
     int64_t written;        /* frames written since the last prepare */
     int running;
+    int held;               /* its writer was held while stalled */
 } TestCard;
 
 /* The file of that name in the control folder. */
@@ -68,18 +70,23 @@ static double secondsSince (const struct timespec* then)
     return (double) (now.tv_sec - then->tv_sec) + (double) (now.tv_nsec - then->tv_nsec) * 1e-9;
 }
 
-static void setTimer (TestCard* card, int on)
+/* While stalled, the card looks this often whether it was woken. */
+static const long stalledLookNs = 100000000L;
+
+/* The timer fires every `intervalNs`, or never for 0. */
+static void setTimerInterval (TestCard* card, long intervalNs)
 {
     struct itimerspec spec;
     memset (&spec, 0, sizeof spec);
-    if (on)
-    {
-        const long periodNs = (long) (1e9 * (double) card->io.period_size / (double) card->io.rate);
-        spec.it_interval.tv_sec = periodNs / 1000000000L;
-        spec.it_interval.tv_nsec = periodNs % 1000000000L;
-        spec.it_value = spec.it_interval;
-    }
+    spec.it_interval.tv_sec = intervalNs / 1000000000L;
+    spec.it_interval.tv_nsec = intervalNs % 1000000000L;
+    spec.it_value = spec.it_interval;
     timerfd_settime (card->timer, 0, &spec, NULL);
+}
+
+static void setTimer (TestCard* card, int on)
+{
+    setTimerInterval (card, on ? (long) (1e9 * (double) card->io.period_size / (double) card->io.rate) : 0);
 }
 
 /* What the card has played by now: what real time allows, but never what it was not
@@ -194,8 +201,15 @@ static int cardPollRevents (snd_pcm_ioplug_t* io, struct pollfd* fds, unsigned i
     }
     else if (flagged (card, "stalled"))
     {
-        setTimer (card, 0);
+        /* The writer stays in its wait; the timer only looks whether it was woken. */
+        setTimerInterval (card, stalledLookNs);
+        card->held = 1;
         *revents = 0;
+    }
+    else if (card->held)
+    {
+        card->held = 0;
+        setTimer (card, card->running);
     }
     return 0;
 }
@@ -280,10 +294,11 @@ SND_PCM_PLUGIN_DEFINE_FUNC (loftwright_test_card)
     if (card == NULL)
         return -ENOMEM;
     strcpy (card->control, control);
-    if (flagged (card, "unplugged"))
+    if (flagged (card, "unplugged") || flagged (card, "stalled"))
     {
+        const int refusal = flagged (card, "unplugged") ? -ENODEV : -ENOENT;
         free (card);
-        return -ENODEV;
+        return refusal;
     }
     card->heard = mapHeard (control);
     if (card->heard == NULL)
