@@ -17,6 +17,7 @@ juce::String AlsaDeviceHold::open (const juce::BigInteger& inputs, const juce::B
 {
     relay.thread = nullptr;
     relay.ending = false;
+    relay.lastCall = std::chrono::steady_clock::now().time_since_epoch().count();
     const auto error = framework->open (inputs, outputs, rate, bufferSize);
     if (error.isEmpty())
         framework->start (&relay);
@@ -37,7 +38,9 @@ bool AlsaDeviceHold::close (std::chrono::milliseconds patience)
     if (! framework->isOpen())
         return true;
     relay.ending = true;
-    const auto deadline = std::chrono::steady_clock::now() + patience;
+    const auto now = std::chrono::steady_clock::now();
+    const std::chrono::steady_clock::time_point lastCall { std::chrono::steady_clock::duration (relay.lastCall.load()) };
+    const auto deadline = now - lastCall >= hungAfter ? now : now + patience;
     for (;;)
     {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (deadline - std::chrono::steady_clock::now());
@@ -69,6 +72,7 @@ void AlsaDeviceHold::Relay::audioDeviceIOCallbackWithContext (const float* const
                                                               int outputCount, int frames,
                                                               const juce::AudioIODeviceCallbackContext& context)
 {
+    lastCall.store (std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_relaxed);
     // Learnt once, at the first call after the device opened.
     if (thread.load (std::memory_order_relaxed) == nullptr)
         thread.store (juce::Thread::getCurrentThread());

@@ -36,8 +36,11 @@ public:
     void callBack (juce::AudioIODeviceCallback* callback);
 
     // Tells the device's thread to end and, once it has, closes the device. False when
-    // the thread has not ended within `patience`: it hangs, and the device stays open.
+    // the thread has not ended within `patience`, or had called for `hungAfter` before
+    // already: it hangs, and the device stays open.
     bool close (std::chrono::milliseconds patience);
+
+    static constexpr std::chrono::seconds hungAfter { 1 };
 
     // Whether the device's thread is known to have ended.
     bool threadEnded() const;
@@ -53,6 +56,8 @@ private:
         void audioDeviceStopped() override {}
 
         std::atomic<juce::AudioIODeviceCallback*> target { nullptr };
+        // When it last called, or the device opened.
+        std::atomic<std::chrono::steady_clock::rep> lastCall { 0 };
         // The thread that calls, learnt at its first call; and whether it is to end.
         std::atomic<juce::Thread*> thread { nullptr };
         std::atomic<bool> ending { false };
