@@ -17,11 +17,12 @@ juce::String AlsaDeviceHold::open (const juce::BigInteger& inputs, const juce::B
 {
     relay.thread = nullptr;
     relay.ending = false;
-    relay.lastCall = std::chrono::steady_clock::now().time_since_epoch().count();
     const auto error = framework->open (inputs, outputs, rate, bufferSize);
-    if (error.isEmpty())
-        framework->start (&relay);
-    return error;
+    if (error.isNotEmpty())
+        return error;
+    relay.lastCall = std::chrono::steady_clock::now().time_since_epoch().count();
+    framework->start (&relay);
+    return {};
 }
 
 void AlsaDeviceHold::callBack (juce::AudioIODeviceCallback* callback)
