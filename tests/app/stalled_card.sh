@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# stalled_card.sh <bass-loftwright> <sound card plugin>
+# stalled_card.sh <bass-loftwright>
 #
 # Starts the built application on an X server of its own with a window manager, its
 # output stored as an ALSA sound card of the test's own (the alsa-lib plugin of
-# tests/support/test_sound_card.c, named in an ALSA configuration of the test's own).
+# tests/support/test_sound_card.c, added to the test's own sound setup).
 # A riff plays through the card; then the card stalls: it stops taking samples and
 # never wakes the application's audio thread, which hangs inside a write, as with a
 # sound server that went away without a word. Closed by its title, the application
@@ -12,7 +12,6 @@
 set -euo pipefail
 
 app="$1"
-plugin="$2"
 title="Tallowmere Bass Loftwright"
 card_name="Loftwright Test Card"
 work="$(mktemp -d "${TMPDIR:-/tmp}/loftwright-stall-XXXXXX")"
@@ -24,10 +23,7 @@ start_desktop 1400x900
 
 card="$work/card"
 mkdir -p "$card"
-export ALSA_CONFIG_PATH="$card/asound.conf"
-cat >"$ALSA_CONFIG_PATH" <<EOF
-</usr/share/alsa/alsa.conf>
-pcm_type.loftwright_test_card { lib "$plugin" }
+cat >>"$ALSA_CONFIG_PATH" <<EOF
 pcm.loftwright_card {
     type loftwright_test_card
     control "$card"

@@ -1,9 +1,9 @@
 # x_session.sh: sourced by the tests that run the built application on an X server of
 # their own. Failing with the application's last words, bounded waits, the server and
-# a window manager, a home of the test's own, the application started apart from any
-# other instance, inputs sent again until their effect shows, and ending whatever was
-# started. The sourcing script sets `work` (its temporary folder) first; the
-# application's output goes to "$work/app.log".
+# a window manager, a home and sound setup of the test's own, the application started
+# apart from any other instance, inputs sent again until their effect shows, and
+# ending whatever was started. The sourcing script sets `work` (its temporary folder)
+# first; the application's output goes to "$work/app.log".
 
 xvfb_pid=""
 wm_pid=""
@@ -18,8 +18,8 @@ fail() {
     exit 1
 }
 
-# A home, settings and temporary folder of the test's own, and the sanitizer options
-# for a start of a sanitizer build (its reports end the run).
+# A home, settings, temporary folder and sound setup of the test's own, and the
+# sanitizer options for a start of a sanitizer build (its reports end the run).
 use_private_home() {
     export HOME="$work/home"
     export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
@@ -27,6 +27,31 @@ use_private_home() {
     export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:halt_on_error=1}"
     export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
     mkdir -p "$HOME" "$TMPDIR"
+    use_private_sound
+}
+
+# A sound setup of the test's own: the machine's sound servers are neither heard,
+# touched nor waited for. (A desktop's ALSA default is its sound server's plugin,
+# which without a session bus, as under sudo or in CI, hangs a sanitizer build as it
+# starts.) ALSA reads only the configuration made from tests/support/private_sound.conf,
+# whose default is the tests' own card: the plugin LOFTWRIGHT_TEST_CARD_PLUGIN names,
+# with its control folder $default_card. JACK, PulseAudio and PipeWire clients look
+# for servers of names no server has, in a runtime folder of the test's own.
+use_private_sound() {
+    local plugin="${LOFTWRIGHT_TEST_CARD_PLUGIN:-}" sound="$work/sound" conf
+    [ -f "$plugin" ] || fail "LOFTWRIGHT_TEST_CARD_PLUGIN must name the tests' sound card plugin" \
+        "(libasound_module_pcm_loftwright_test_card.so, built with the tests; ctest sets it), not \"$plugin\""
+    default_card="$sound/card"
+    mkdir -p "$default_card" "$sound/runtime"
+    chmod 700 "$sound/runtime"
+    conf="$(<"$(dirname "${BASH_SOURCE[0]}")/../support/private_sound.conf")"
+    conf="${conf//@PLUGIN@/"$plugin"}"
+    export ALSA_CONFIG_PATH="$sound/asound.conf"
+    printf '%s\n' "${conf//@CARD@/"$default_card"}" >"$ALSA_CONFIG_PATH"
+    export JACK_DEFAULT_SERVER="loftwright-test-$$" JACK_NO_START_SERVER=1
+    export PULSE_SERVER="unix:$sound/no-pulse"
+    export PIPEWIRE_REMOTE="loftwright-test-$$"
+    export XDG_RUNTIME_DIR="$sound/runtime" PIPEWIRE_RUNTIME_DIR="$sound/runtime"
 }
 
 # Every call of an X tool is bounded: ImageMagick's import, for one, falls back to
@@ -168,7 +193,7 @@ end_process() {
 }
 
 # The application kept apart from other instances, an X server of the given size with
-# a window manager, and a home of the test's own.
+# a window manager, and a home and sound setup of the test's own.
 start_desktop() {
     isolate_instances
     start_x_server "$1"
