@@ -105,6 +105,9 @@ EOF
 # stored window numbers are beyond what a window can take.
 start_app
 cp "$work/shot.png" "$work/first.png"
+# Its output is the default of the test's own sound setup, the tests' card, which
+# makes its "heard" file as it opens: the machine's sound setup went unread.
+wait_for 10 test -e "$default_card/heard" || fail "the application did not open the tests' own card as its default output"
 size="$(size_of "$wid")"
 [ "$size" = "960 530" ] || fail "the window opened at $size, not 960 530"
 
