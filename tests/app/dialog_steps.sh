@@ -12,13 +12,13 @@ start_dialog_session() {
 
 shown_window() {
     wid="$(window_id)"
-    [ -n "$wid" ] && [ "$(bounded xwininfo -id "$wid" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')" = "960 530" ]
+    [ -n "$wid" ] && [ "$(x_query xwininfo -id "$wid" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')" = "960 530" ]
 }
 # The window whose title is exactly that text (xdotool takes a pattern: "?" escaped).
-dialog_id() { bounded xdotool search --onlyvisible --name "^${1//\?/\\?}\$" | head -n1; }
+dialog_id() { x_query xdotool search --onlyvisible --name "^${1//\?/\\?}\$" | head -n1; }
 hex() { printf '0x%x' "$1"; }
 # The window the keyboard goes to, as xprop prints it.
-active_window() { bounded xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //'; }
+active_window() { x_query xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //'; }
 # The dialog of that title is open and is the window the keyboard goes to.
 dialog_active() {
     local id
@@ -42,8 +42,8 @@ choose_save_as() {
     local menu menu_height
     no_menu || key_until Escape no_menu || return 1
     click_until 660 17 has_menu || return 1
-    menu="$(bounded xdotool search --onlyvisible --name '^menu$' | head -n1)"
-    menu_height="$(bounded xwininfo -id "$menu" | awk '/Height:/ { print $2 }')"
+    menu="$(x_query xdotool search --onlyvisible --name '^menu$' | head -n1)"
+    menu_height="$(x_query xwininfo -id "$menu" | awk '/Height:/ { print $2 }')"
     bounded xdotool mousemove --window "$menu" 46 $((menu_height - 47))
     sleep 0.5
     bounded xdotool click 1

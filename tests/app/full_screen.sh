@@ -18,12 +18,12 @@ start_desktop 2400x1500
 mkdir -p "$HOME/Documents"
 
 # The window's geometry as "x y w h", and its frame and state properties.
-geometry() { xwininfo -id "$wid" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
-                                       /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }'; }
-frame() { xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //'; }
-state() { xprop -id "$wid" _NET_WM_STATE; }
+geometry() { x_query xwininfo -id "$wid" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+                                               /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }'; }
+frame() { x_query xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //'; }
+state() { x_query xprop -id "$wid" _NET_WM_STATE; }
 shown_window() {
-    wid="$(xdotool search --onlyvisible --name "^${title}\$" | tail -n1)"
+    wid="$(x_query xdotool search --onlyvisible --name "^${title}\$" | tail -n1)"
     [ -n "$wid" ] && [ "$(geometry | cut -d' ' -f3-)" = "960 530" ]
 }
 is_full_screen() { [ "$(geometry)" = "0 0 2400 1500" ] && [ "$(frame)" = "0, 0, 0, 0" ] && state | grep -q _NET_WM_STATE_FULLSCREEN; }

@@ -21,7 +21,7 @@ trap end_session EXIT
 start_dialog_session
 
 # The topmost managed window, as xprop prints it.
-topmost_window() { bounded xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*[#,] //'; }
+topmost_window() { x_query xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*[#,] //'; }
 
 # The open dialog of that title belongs to the main window and stays above it when
 # the main window's title bar (the frame's strip above its left part, which no
@@ -29,12 +29,12 @@ topmost_window() { bounded xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*[#,]
 check_owned() {
     local dialog="$1" id x y
     id="$(dialog_id "$dialog")"
-    bounded xprop -id "$id" WM_TRANSIENT_FOR | grep -qx "WM_TRANSIENT_FOR(WINDOW): window id # $(hex "$wid")" \
-        || fail "\"$dialog\" does not name the main window $(hex "$wid"): $(bounded xprop -id "$id" WM_TRANSIENT_FOR)"
-    bounded xprop -id "$id" _NET_WM_NAME | grep -qxF "_NET_WM_NAME(UTF8_STRING) = \"$dialog\"" \
-        || fail "\"$dialog\" carries no such _NET_WM_NAME: $(bounded xprop -id "$id" _NET_WM_NAME)"
+    x_query xprop -id "$id" WM_TRANSIENT_FOR | grep -qx "WM_TRANSIENT_FOR(WINDOW): window id # $(hex "$wid")" \
+        || fail "\"$dialog\" does not name the main window $(hex "$wid"): $(x_query xprop -id "$id" WM_TRANSIENT_FOR)"
+    x_query xprop -id "$id" _NET_WM_NAME | grep -qxF "_NET_WM_NAME(UTF8_STRING) = \"$dialog\"" \
+        || fail "\"$dialog\" carries no such _NET_WM_NAME: $(x_query xprop -id "$id" _NET_WM_NAME)"
 
-    read -r x y < <(bounded xwininfo -id "$wid" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+    read -r x y < <(x_query xwininfo -id "$wid" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
                                                       /Relative upper-left Y/ { t = $4 } END { print x + 110, y - int(t / 2) }')
     bounded xdotool mousemove "$x" "$y"
     sleep 0.3
@@ -43,15 +43,15 @@ check_owned() {
     sleep 1
     shot "title-bar-clicked-${dialog//[^A-Za-z]/-}.png"
     [ "$(topmost_window)" = "$(hex "$id")" ] \
-        || fail "\"$dialog\" went under the main window after a click on its title bar: $(bounded xprop -root _NET_CLIENT_LIST_STACKING)"
+        || fail "\"$dialog\" went under the main window after a click on its title bar: $(x_query xprop -root _NET_CLIENT_LIST_STACKING)"
     [ "$(active_window)" = "$(hex "$id")" ] \
-        || fail "the keyboard went away from \"$dialog\" after a click on the main window's title bar: $(bounded xprop -root _NET_ACTIVE_WINDOW)"
+        || fail "the keyboard went away from \"$dialog\" after a click on the main window's title bar: $(x_query xprop -root _NET_ACTIVE_WINDOW)"
 }
 
 "${isolated[@]}" "$app" >"$work/app.log" 2>&1 &
 app_pid=$!
 wait_for 60 shown_window || fail "no window titled \"$title\" appeared"
-[ -z "$(bounded xprop -id "$wid" WM_TRANSIENT_FOR | grep 'window id')" ] || fail "the main window names an owner"
+[ -z "$(x_query xprop -id "$wid" WM_TRANSIENT_FOR | grep 'window id')" ] || fail "the main window names an owner"
 
 save_as || fail "the \"Save preset\" dialog did not become the active window"
 check_owned "Save preset"

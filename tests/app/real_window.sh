@@ -46,8 +46,10 @@ with open(sys.argv[2], "w", encoding="utf-8") as out:
               '\n</PROPERTIES>\n' % (quoteattr(state), snaps))
 EOF
 
-size_of() { bounded xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }'; }
-width_is_not() { [ "$(size_of "$1" | cut -d' ' -f1)" != "$2" ]; }
+size_of() { x_query xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }'; }
+size_is() { [ "$(size_of "$1")" = "$2" ]; }
+width_is() { [ "$(size_of "$1" | cut -d' ' -f1)" = "$2" ]; }
+width_is_not() { ! width_is "$@"; }
 
 # Standard deviation (0..1) of the grey levels in a region of a screenshot.
 spread() { bounded convert "$1" -crop "$2" +repage -colorspace Gray -format "%[fx:standard_deviation]" info:; }
@@ -85,7 +87,7 @@ start_app() {
 # Closes the window by its title through the window manager, which must list it by that
 # title; the process must end with 0.
 close_app() {
-    bounded wmctrl -l | grep -qF " $title" || fail "the window manager lists no window titled \"$title\": $(wmctrl -l)"
+    x_query wmctrl -l | grep -qF " $title" || fail "the window manager lists no window titled \"$title\": $(x_query wmctrl -l)"
     close_by_title
 }
 
@@ -137,7 +139,7 @@ is_drawn "$(spread "$work/zoom.png" "961x132+0+531")" || fail "the bottom of the
 
 # Limits through the window manager: the client sizes it allows are the window's
 # limits (576 x 318 to 2880 x 1654) less the frame's borders.
-frame="$(bounded xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
+frame="$(x_query xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
 read -r left right top bottom <<<"$frame"
 bounded xdotool windowmove "$wid" 0 0
 read -r w h <<<"$(size_of "$wid")"
@@ -150,7 +152,7 @@ read -r w h <<<"$(size_of "$wid")"
 
 # A window relatively wider than the content: bars of background on either side,
 # the content centred between them at its own aspect.
-send_until 5 sh -c "timeout 5 xwininfo -id $wid | grep -q 'Width: 1600'" -- bounded xdotool windowsize "$wid" 1600 700 \
+send_until 5 width_is "$wid" 1600 -- bounded xdotool windowsize "$wid" 1600 700 \
     || fail "the window manager did not resize the window"
 sleep 0.5
 wait_for 20 window_drawn || fail "the resized window was not drawn"
@@ -168,7 +170,7 @@ grep -q '8x10-classic' <<<"$first_workspace" || fail "the seeded setting was not
 # --- Second run: the same setting, and the window's width with the content's aspect.
 start_app
 # The window settles at its restored size within about a second of opening.
-wait_for 10 sh -c "[ \"\$(xwininfo -id $wid | awk '/Width:/ { w = \$2 } /Height:/ { h = \$2 } END { print w, h }')\" = '1600 883' ]" || true
+wait_for 10 size_is "$wid" "1600 883" || true
 read -r w h <<<"$(size_of "$wid")"
 [ "$w" -eq 1600 ] && [ "$h" -eq 883 ] || fail "the window came back at $w x $h, not 1600 x 883"
 close_app

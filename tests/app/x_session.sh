@@ -1,9 +1,10 @@
 # x_session.sh: sourced by the tests that run the built application on an X server of
 # their own. Failing with the application's last words, bounded waits, the server and
 # a window manager, a home and sound setup of the test's own, the application started
-# apart from any other instance, inputs sent again until their effect shows, and
-# ending whatever was started. The sourcing script sets `work` (its temporary folder)
-# first; the application's output goes to "$work/app.log".
+# apart from any other instance, questions to the server asked again when left
+# unanswered, inputs sent again until their effect shows, and ending whatever was
+# started. The sourcing script sets `work` (its temporary folder) first; the
+# application's output goes to "$work/app.log".
 
 xvfb_pid=""
 wm_pid=""
@@ -58,6 +59,22 @@ use_private_sound() {
 # waiting for a mouse click when the window it was given no longer exists.
 bounded() { timeout -k 1 5 "$@"; }
 
+# x_query <command...>: a question to the X server (xprop, xwininfo, xdotool search,
+# wmctrl -l), bounded. A loaded server may leave it unanswered within the bound; it is
+# then asked again, up to three times in all, since no answer is not a wrong answer.
+# Any other outcome, the tool's own failure included, is returned at once with its
+# output, which is only printed once the query has ended.
+x_query() {
+    local out status
+    for _ in 1 2 3; do
+        status=0
+        out="$(bounded "$@")" || status=$?
+        [ "$status" -eq 124 ] || [ "$status" -eq 137 ] || break
+    done
+    [ -z "$out" ] || printf '%s\n' "$out"
+    return "$status"
+}
+
 # Runs the command until it succeeds, every 0.1 s, until the given seconds have passed.
 wait_for() {
     local end=$((SECONDS + $1)); shift
@@ -96,7 +113,7 @@ isolate_instances() {
 }
 
 # The application's main window, found by its exact title; empty while there is none.
-window_id() { bounded xdotool search --onlyvisible --name "^${title}\$" | head -n1; }
+window_id() { x_query xdotool search --onlyvisible --name "^${title}\$" | head -n1; }
 window_or_gone() { [ -n "$(window_id)" ] || ! kill -0 "$app_pid" 2>/dev/null; }
 
 # Starts the application ($app) apart from other instances, its output in
@@ -110,7 +127,7 @@ start_app_window() {
 }
 
 # A popup menu of the application is open, or none is.
-has_menu() { [ -n "$(bounded xdotool search --onlyvisible --name '^menu$')" ]; }
+has_menu() { [ -n "$(x_query xdotool search --onlyvisible --name '^menu$')" ]; }
 no_menu() { ! has_menu; }
 
 # send_until <seconds> <condition...> -- <input...>: sends the input (a command: a
@@ -202,7 +219,7 @@ start_desktop() {
 }
 
 # Openbox has taken the screen (it names itself on the root window), or has ended.
-wm_took_screen() { timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
+wm_took_screen() { x_query xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
 wm_settled() { wm_took_screen || ! kill -0 "$wm_pid" 2>/dev/null; }
 
 # Openbox, once it has taken the screen, which takes well under a second even on a
