@@ -7,12 +7,12 @@
 #include "app/RenderJob.h"
 #include "audio/FakeDevice.h"
 #include "support/MessageLoop.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempFolders.h"
 #include "synth/DisplayCurves.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -96,19 +96,8 @@ class MainFixture : public ::testing::Test
 protected:
     MainFixture()
     {
-        const auto* old = std::getenv ("TMPDIR");
-        savedTmp = old != nullptr ? juce::String (old) : juce::String();
-        hadTmp = old != nullptr;
         std::filesystem::create_directories (tmp());
-        ::setenv ("TMPDIR", tmp().c_str(), 1);
-    }
-
-    ~MainFixture() override
-    {
-        if (hadTmp)
-            ::setenv ("TMPDIR", savedTmp.toRawUTF8(), 1);
-        else
-            ::unsetenv ("TMPDIR");
+        tmpFolder.emplace ("TMPDIR", tmp().string());
     }
 
     std::filesystem::path tmp() const { return home.root() / "tmp"; }
@@ -131,7 +120,6 @@ protected:
     juce::ScopedJuceInitialiser_GUI gui;
     testing_support::TempHome home;
     testing_support::FakeDeviceType* deviceType = nullptr; // owned by the latest component's device manager
-    juce::String savedTmp;
-    bool hadTmp = false;
+    std::optional<testing_support::ScopedEnvironment> tmpFolder;
 };
 }
